@@ -1,0 +1,91 @@
+#pragma once
+// A pixel surface. The API speaks straight (non-premultiplied) 0xAARRGGBB;
+// inside, a Cairo image surface holds premultiplied ARGB32 for transparent
+// bitmaps and RGB24 for opaque ones.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geom.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform {
+
+class BitmapData;
+using BitmapDataPtr = std::shared_ptr<BitmapData>;
+
+enum class BlendMode { Normal, Add, Multiply, Screen, Lighten, Darken, Difference, Subtract,
+                       Invert, Alpha, Erase, Overlay, HardLight, Layer };
+
+class BitmapData {
+public:
+    // A new surface filled with `fillColor` (0xAARRGGBB; an opaque surface
+    // ignores the alpha byte). Sizes below 1 give a 0 × 0 surface.
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    static BitmapDataPtr create(int width, int height, bool transparent = true,
+                                uint32_t fillColor = 0xFFFFFFFF);
+    // Decodes a PNG file; null when the file is missing or not a PNG.
+    static BitmapDataPtr load(const std::string& path);
+    // Decodes PNG bytes held in memory; null when they are not a PNG.
+    static BitmapDataPtr loadFromBytes(const std::vector<uint8_t>& bytes);
+    // Writes the surface as a PNG file; false on failure.
+    bool savePng(const std::string& path) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    Rectangle rect() const { return Rectangle(0, 0, width_, height_); }
+    bool disposed() const { return surface_ == nullptr; }
+
+    // Replaces the pixels of `r` (clipped to the surface) with `color`.
+    void fillRect(const Rectangle& r, uint32_t color);
+    // Copies the `sourceRect` part of `source` so that its top-left lands on
+    // `destPoint`. Without `mergeAlpha` the pixels are replaced; with it the
+    // source is composited over the destination. Clipped on both surfaces.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    bool mergeAlpha = false);
+    // Draws `source` through `matrix` (identity when null), tinted by
+    // `colorTransform`, with `blend`, clipped to `clipRect`, filtered bilinear
+    // when `smoothing` and nearest otherwise. A singular or non-finite matrix
+    // draws nothing.
+    void draw(const BitmapData& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr, BlendMode blend = BlendMode::Normal,
+              const Rectangle* clipRect = nullptr, bool smoothing = false);
+    // Applies a colour transform to the pixels of `r`.
+    void colorTransform(const Rectangle& r, const ColorTransform& ct);
+    void setPixel32(int x, int y, uint32_t argb);
+    void setPixel(int x, int y, uint32_t rgb);
+    // 0 outside the surface.
+    uint32_t getPixel32(int x, int y) const;
+    uint32_t getPixel(int x, int y) const;
+    BitmapDataPtr clone() const;
+    // Frees the pixel surface; the object then has no pixels and ignores drawing.
+    void dispose();
+    // Accepted for compatibility with drawing code; no effect.
+    void lock() {}
+    void unlock() {}
+
+    // For the platform layer's own drawing (display list, vector graphics, text).
+    cairo_surface_t* surface() const { return surface_; }
+    // Call after drawing into surface() with Cairo directly.
+    void markDirty();
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    bool transparent_ = true;
+    cairo_surface_t* surface_ = nullptr;
+};
+
+// Premultiplied <-> straight pixel helpers shared by the bitmap code.
+uint32_t premultiply(uint32_t argb);
+uint32_t unpremultiply(uint32_t pargb);
+
+}  // namespace platform

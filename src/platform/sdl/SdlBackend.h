@@ -1,0 +1,40 @@
+#pragma once
+// The game's host: one SDL window, its event pump and a streaming texture.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::sdl {
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    bool open(const WindowSettings& settings) override;
+    int64_t now() override;
+    bool pollEvent(RawEvent& out) override;
+    void waitUntil(int64_t deadlineMs) override;
+    int windowWidth() const override { return width_; }
+    int windowHeight() const override { return height_; }
+    void present(const BitmapData& frame) override;
+    void setCursorVisible(bool visible) override;
+    bool showMessageBox(const std::string& title, const std::string& text) override;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    int width_ = 0, height_ = 0;
+    uint64_t start_ = 0;
+    bool initialized_ = false;
+};
+
+}  // namespace platform::sdl
