@@ -6,8 +6,9 @@
 
 #include "platform/Display.h"
 #include "platform/Events.h"
-#include "support/HeadlessApp.h"
 #include "tessel/Engine.h"
+// after Engine.h: the helper uses Engine without including it
+#include "support/HeadlessApp.h"
 #include "tessel/Screen.h"
 #include "tessel/TSL.h"
 #include "tessel/utils/Input.h"
