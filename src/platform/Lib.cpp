@@ -33,9 +33,11 @@ struct LibState {
     std::string company, file, packageName, version;
 };
 
+// Never destroyed: timers and display objects held by static variables reach
+// back into it from their destructors at exit.
 LibState& state() {
-    static LibState s;
-    return s;
+    static auto* s = new LibState();
+    return *s;
 }
 
 bool isRunning(const Timer* t) {
