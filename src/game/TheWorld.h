@@ -1,0 +1,65 @@
+#pragma once
+// The world of one level: resets the game-wide level state, loads the level
+// file by id, runs the strobe cycle after the entities' updates, and keeps
+// the switch and checkpoint registries.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tessel/World.h"
+
+class ThePlayer;
+class StrobeFX;
+namespace gui { class StrobeHud; }
+
+// Entries by id; `length()` is the highest id registered + 1, as for a
+// growable array, but storage is sparse: ids come from level files.
+class Registry {
+public:
+    // Stores `obj` under `id` (replacing); ids below 0 are not stored.
+    void set(int id, const std::shared_ptr<tessel::Entity>& obj);
+    // The entry under `id`, or null.
+    std::shared_ptr<tessel::Entity> get(int id) const;
+    int length() const { return length_; }
+    void clear();
+
+private:
+    std::map<int, std::shared_ptr<tessel::Entity>> entries_;
+    int length_ = 0;
+};
+
+class TheWorld : public tessel::World {
+public:
+    TESSEL_REFLECT()
+
+    explicit TheWorld(int levelID);
+
+    virtual void loadLevel(const std::vector<uint8_t>& bytes);
+    virtual void loadLevelID(int levelID);
+    void update() override;
+
+    // The asset path of a level id, or empty when the id is not in the table.
+    static std::string levelPath(int levelID);
+
+    std::vector<std::string> levelArray;
+
+    static double timeRate;
+    static int tileRes;
+    static bool strobeState;
+    static bool strobeMode;
+    static int frameCounter;
+    static int strobeInterval;
+    static double monsterCount;
+    static Registry switchArray;
+    static Registry checkpointArray;
+    static std::shared_ptr<ThePlayer> player;
+    static std::shared_ptr<ThePlayer> playerMirror;
+    static std::shared_ptr<StrobeFX> strobe;
+    static std::shared_ptr<tessel::World> hubWorld;
+    static std::shared_ptr<gui::StrobeHud> strobeHud;
+
+    // Back to the program-start values (tests).
+    static void resetStatics();
+};
