@@ -1,0 +1,303 @@
+// The lesson pictures that levels place as tutorial signs. Each shows the
+// real sprites (drawn by the same functions as the sprite files), key caps
+// and a few words in the pixel font on a dark translucent board.
+
+#include "art.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+namespace {
+
+class Board {
+public:
+    Board(int w, int h, const PixelFont& font) : c_(w, h), font_(font) {
+        c_.fill(1, 0, w - 2, h, pal::night.withAlpha(215));
+        c_.fill(0, 1, 1, h - 2, pal::night.withAlpha(215));
+        c_.fill(w - 1, 1, 1, h - 2, pal::night.withAlpha(215));
+        c_.hline(1, 0, w - 2, pal::steelDark);
+        c_.hline(1, h - 1, w - 2, pal::steelDark);
+        c_.vline(0, 1, h - 2, pal::steelDark);
+        c_.vline(w - 1, 1, h - 2, pal::steelDark);
+    }
+
+    Canvas& canvas() { return c_; }
+    Canvas take() { return std::move(c_); }
+
+    void text(int x, int y, const std::string& s, Colour col = pal::white) {
+        font_.draw(c_, s, x, y, 16, col);
+    }
+    void sprite(const Canvas& s, int x, int y, double alpha = 1.0) { c_.blit(s, x, y, alpha); }
+    int cap(int x, int y, const std::string& label) { return drawKeyCap(c_, font_, x, y, label); }
+    int arrowCap(int x, int y, Arrow a) { return drawArrowCap(c_, x, y, a); }
+    void arrow(int cx, int cy, Arrow a, Colour col = pal::steelLight) { drawArrow(c_, cx, cy, a, col); }
+    // "or" between two groups of caps; returns the new pen position.
+    int orWord(int x, int y) {
+        text(x + 6, y + 4, "or", pal::steelLight);
+        return x + 6 + PixelFont::inkWidth("or", 16) + 6;
+    }
+    // Dotted path from a to b.
+    void dots(int x0, int y0, int x1, int y1, int steps, Colour col = pal::steelLight) {
+        for (int i = 0; i <= steps; ++i)
+            c_.fill(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, 2, 2, col);
+    }
+
+private:
+    Canvas c_;
+    const PixelFont& font_;
+};
+
+Canvas moveLesson(const PixelFont& f) {
+    Board b(188, 64, f);
+    b.arrow(8, 32, Arrow::Left);
+    b.sprite(playerSprite(0), 15, 19);
+    b.arrow(35, 32, Arrow::Right);
+    int x = 50;
+    x += b.arrowCap(x, 10, Arrow::Left) + 2;
+    x += b.arrowCap(x, 10, Arrow::Right);
+    x = b.orWord(x, 10);
+    x += b.cap(x, 10, "A") + 2;
+    b.cap(x, 10, "D");
+    b.text(50, 40, "move");
+    return b.take();
+}
+
+Canvas jumpLesson(const PixelFont& f) {
+    Board b(176, 72, f);
+    // A hop: from the ground up to where the hero hangs in the air.
+    for (int i = 0; i < 6; ++i) {
+        const int x = 6 + i * 3, y = 60 - (i * (12 - i)) * 2 / 3;
+        b.canvas().fill(x, y, 2, 2, pal::steelLight);
+    }
+    b.canvas().hline(4, 66, 44, pal::steel);
+    b.sprite(playerSprite(0), 26, 10);
+    b.cap(62, 14, "Space");
+    b.text(62, 44, "jump");
+    return b.take();
+}
+
+Canvas climbLesson(const PixelFont& f) {
+    Board b(244, 100, f);
+    const Canvas ladder = ladderTile();
+    for (int i = 0; i < 3; ++i) b.sprite(ladder, 8, 5 + 30 * i);
+    b.sprite(playerSprite(0), 17, 38);
+    int x = 52;
+    x += b.arrowCap(x, 8, Arrow::Up) + 2;
+    x += b.arrowCap(x, 8, Arrow::Down);
+    x = b.orWord(x, 8);
+    x += b.cap(x, 8, "W") + 2;
+    b.cap(x, 8, "S");
+    b.text(52, 36, "climb ladders");
+    b.text(52, 52, "and fences");
+    const int w = b.cap(52, 72, "Space");
+    b.text(52 + w + 8, 76, "lets go");
+    return b.take();
+}
+
+Canvas portalLesson(const PixelFont& f) {
+    Board b(232, 84, f);
+    b.sprite(portalDoor(), 8, 44);
+    b.sprite(playerSprite(0), 40, 48);
+    b.arrow(31, 58, Arrow::Left, pal::goldLight);
+    b.cap(52, 10, "E");
+    b.text(80, 14, "enter a portal");
+    const int w = b.cap(52, 46, "Esc");
+    b.text(52 + w + 8, 50, "level select");
+    return b.take();
+}
+
+Canvas strobeLesson(const PixelFont& f) {
+    Board b(252, 84, f);
+    const int w = b.cap(8, 8, "R");
+    b.text(8 + w + 8, 12, "strobe on / off");
+    b.sprite(strobeIndicator(1, false, 3), 8, 44);
+    b.arrow(82, 58, Arrow::Right);
+    b.sprite(strobeIndicator(1, true, 3), 92, 44);
+    b.text(164, 46, "the lamp");
+    b.text(164, 62, "top left");
+    return b.take();
+}
+
+Canvas cyanLesson(const PixelFont& f) {
+    Board b(236, 100, f);
+    b.text(8, 8, "cyan: only in the flash", pal::cyanLight);
+    // The same pieces in the flash and between flashes.
+    const Canvas wall = wallTile(1), spike = spikeTile(1);
+    b.sprite(wall, 10, 30);
+    b.sprite(spike, 42, 30);
+    b.text(10, 68, "flash");
+    b.sprite(wall, 130, 30, 0.15);
+    b.sprite(spike, 162, 30, 0.15);
+    b.text(130, 68, "dark", pal::steel);
+    b.text(8, 84, "seen and deadly then");
+    return b.take();
+}
+
+Canvas rateLesson(const PixelFont& f) {
+    Board b(216, 76, f);
+    int x = 8;
+    for (const char* d : {"1", "2", "3", "4"}) x += b.cap(x, 8, d) + 2;
+    b.text(x + 8, 12, "flash rate");
+    b.sprite(strobeIndicator(1, true, 3), 8, 38);
+    b.text(78, 40, "1 fastest");
+    b.text(78, 56, "4 slowest");
+    return b.take();
+}
+
+Canvas orangeLesson(const PixelFont& f) {
+    Board b(236, 100, f);
+    b.text(8, 8, "orange: moves only", pal::orangeLight);
+    b.text(8, 24, "in the flash", pal::orangeLight);
+    // A block that jumps from place to place, one hop per flash.
+    const Canvas block = wallTile(2);
+    b.sprite(block, 10, 48, 0.3);
+    b.arrow(50, 63, Arrow::Right, pal::orange);
+    b.sprite(block, 60, 48, 0.6);
+    b.arrow(100, 63, Arrow::Right, pal::orange);
+    b.sprite(block, 110, 48);
+    b.sprite(playerSprite(2), 160, 50);
+    b.sprite(monsterSprite(2), 190, 55);
+    return b.take();
+}
+
+Canvas spikeLesson(const PixelFont& f) {
+    Board b(236, 84, f);
+    b.sprite(spikeTile(0), 10, 46);
+    b.sprite(playerSprite(0), 19, 14, 0.5);
+    b.arrow(25, 8, Arrow::Down, pal::red);
+    b.text(52, 12, "spikes kill", pal::redLight);
+    b.text(52, 38, "you restart at");
+    b.text(52, 54, "the last checkpoint");
+    return b.take();
+}
+
+Canvas leverLesson(const PixelFont& f) {
+    Board b(212, 64, f);
+    b.sprite(leverSwitch(false), 8, 18);
+    const int w = b.cap(42, 23, "E");
+    b.sprite(leverSwitch(true), 42 + w + 4, 18);
+    b.text(104, 18, "pull levers");
+    b.text(104, 34, "with E");
+    return b.take();
+}
+
+Canvas keyLesson(const PixelFont& f) {
+    Board b(212, 80, f);
+    b.sprite(keyTile(), 6, 2);
+    b.arrow(42, 27, Arrow::Right, pal::gold);
+    b.sprite(doorShutter(false), 52, 10);
+    b.text(96, 16, "take the key");
+    b.text(96, 32, "to a door");
+    b.text(96, 48, "to open it");
+    return b.take();
+}
+
+Canvas springLesson(const PixelFont& f) {
+    Board b(196, 96, f);
+    b.sprite(springTile(), 8, 51);
+    b.sprite(playerSprite(0), 16, 14);
+    b.dots(22, 46, 22, 62, 4);
+    b.arrow(11, 8, Arrow::Up, pal::goldLight);
+    b.arrow(35, 8, Arrow::Up, pal::goldLight);
+    b.text(52, 24, "springs");
+    b.text(52, 40, "bounce you");
+    b.text(52, 56, "up high");
+    return b.take();
+}
+
+Canvas plateLesson(const PixelFont& f) {
+    Board b(236, 72, f);
+    b.sprite(pressurePlate(), 8, 34);
+    b.sprite(playerSprite(0), 32, 9);
+    b.text(80, 18, "stand on a plate");
+    b.text(80, 34, "to hold it down");
+    return b.take();
+}
+
+Canvas laserLesson(const PixelFont& f) {
+    Board b(228, 84, f);
+    const Canvas nub = gateEndNub(), beam = laserBeam(false);
+    b.sprite(nub, 16, 8);
+    b.sprite(beam, 16, 12);
+    b.sprite(beam, 16, 42);
+    b.sprite(nub, 16, 72);
+    b.sprite(leverSwitch(false), 30, 46);
+    b.text(72, 16, "lasers kill", pal::redLight);
+    b.text(72, 38, "a lever can");
+    b.text(72, 54, "switch them off");
+    return b.take();
+}
+
+Canvas gatesLesson(const PixelFont& f) {
+    Board b(260, 104, f);
+    // Filter: the hero walks through and comes out cyan.
+    b.sprite(playerSprite(0), 8, 12);
+    b.sprite(filterCurtain(1, false), 30, 10);
+    b.sprite(playerSprite(1), 42, 12);
+    b.text(68, 12, "filter gates");
+    b.text(68, 28, "give you their colour");
+    // Check: only an orange hero may pass the orange bar.
+    b.sprite(playerSprite(0), 8, 64);
+    b.sprite(checkBar(0, 2), 30, 62);
+    b.sprite(playerSprite(2), 42, 64);
+    b.text(68, 62, "check gates let only");
+    b.text(68, 78, "their colour pass");
+    return b.take();
+}
+
+Canvas launcherLesson(const PixelFont& f) {
+    Board b(236, 80, f);
+    b.sprite(wallGunBlock(0), 8, 42);
+    b.sprite(oneShotPlatform(0), 40, 42);
+    b.sprite(playerSprite(0), 64, 16);
+    b.text(112, 18, "launchers");
+    b.text(112, 34, "send platforms");
+    b.text(112, 50, "ride them");
+    return b.take();
+}
+
+Canvas turretLesson(const PixelFont& f) {
+    Board b(236, 76, f);
+    b.sprite(wallGunBlock(0), 8, 24);
+    b.sprite(projectileOrb(0), 36, 24, 0.35);
+    b.sprite(projectileOrb(0), 54, 24, 0.65);
+    b.sprite(projectileOrb(0), 72, 24);
+    b.text(108, 22, "turrets shoot");
+    b.text(108, 38, "dodge the shots");
+    return b.take();
+}
+
+Canvas monsterLesson(const PixelFont& f) {
+    Board b(228, 84, f);
+    b.text(8, 8, "monsters kill on touch");
+    b.text(8, 24, "and turn at markers");
+    b.canvas().dashedFrame(10, 46, 30, 30, 3, 3, pal::steelLight);
+    b.canvas().dashedFrame(170, 46, 30, 30, 3, 3, pal::steelLight);
+    b.sprite(monsterSprite(0), 91, 55);
+    b.arrow(70, 64, Arrow::Left);
+    b.arrow(140, 64, Arrow::Right);
+    return b.take();
+}
+
+}  // namespace
+
+Canvas lesson(const std::string& id, const PixelFont& font) {
+    static const std::map<std::string, std::function<Canvas(const PixelFont&)>> kLessons{
+        {"1_1", moveLesson},    {"1_2", jumpLesson},     {"1_3", climbLesson},
+        {"1_4", portalLesson},  {"2_1", strobeLesson},   {"2_2", cyanLesson},
+        {"2_3", rateLesson},    {"2_4", orangeLesson},   {"2_5", spikeLesson},
+        {"3_1", leverLesson},   {"3_2", keyLesson},      {"4_1", springLesson},
+        {"4_2", plateLesson},   {"5_1", laserLesson},    {"6_1", gatesLesson},
+        {"7_1", launcherLesson}, {"9_1", turretLesson},  {"10_1", monsterLesson},
+    };
+    const auto it = kLessons.find(id);
+    if (it == kLessons.end()) throw std::invalid_argument("no lesson " + id);
+    return it->second(font);
+}
+
+}  // namespace artgen
