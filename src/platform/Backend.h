@@ -36,6 +36,7 @@ struct WindowSettings {
     uint32_t background = 0xFFFFFF;
     int flags = 0;
     std::string title;
+    BitmapDataPtr icon;  // may be null
 };
 
 class Backend {

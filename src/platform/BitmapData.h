@@ -15,6 +15,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace platform {
 
 class BitmapData;
+class DisplayObject;
 using BitmapDataPtr = std::shared_ptr<BitmapData>;
 
 enum class BlendMode { Normal, Add, Multiply, Screen, Lighten, Darken, Difference, Subtract,
@@ -56,6 +57,13 @@ public:
     // when `smoothing` and nearest otherwise. A singular or non-finite matrix
     // draws nothing.
     void draw(const BitmapData& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr, BlendMode blend = BlendMode::Normal,
+              const Rectangle* clipRect = nullptr, bool smoothing = false);
+    // Draws a display object (a sprite with vector graphics, a text field, a
+    // container of bitmaps) through `matrix`; the object's own transform,
+    // alpha and visibility are not applied, its children's are. Bitmaps inside
+    // are smoothed when `smoothing` is set or their own flag asks for it.
+    void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
               const ColorTransform* colorTransform = nullptr, BlendMode blend = BlendMode::Normal,
               const Rectangle* clipRect = nullptr, bool smoothing = false);
     // Applies a colour transform to the pixels of `r`.

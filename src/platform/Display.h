@@ -1,6 +1,7 @@
 #pragma once
 // A minimal display list: what the engine needs to put its screen in a window.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,13 +45,15 @@ public:
     Matrix concatenatedMatrix() const;
 
     // Draws this object (and its children) with `toTarget` mapping its local
-    // coordinates to the target's, at the inherited alpha.
+    // coordinates to the target's, at the inherited alpha (which already holds
+    // this object's own alpha). The caller skips invisible objects.
     virtual void render(cairo_t* cr, const Matrix& toTarget, double parentAlpha) const;
 
 private:
     friend class DisplayObjectContainer;
     Matrix matrix_;
     DisplayObjectContainer* parent_ = nullptr;
+    uint64_t serial_;  // creation order; keys the registry the frame event walks
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,9 @@ private:
         std::string type;
         ListenerId id;
         int priority;
-        Listener fn;
+        // Shared so that a dispatch in progress keeps a listener alive after
+        // it has been removed (possibly by itself).
+        std::shared_ptr<Listener> fn;
     };
     std::vector<Entry> listeners_;
     ListenerId nextId_ = 1;

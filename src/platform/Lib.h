@@ -36,13 +36,16 @@ public:
     // Like create(), but returns as soon as the stage exists, without running
     // the loop; the caller then drives it with poll(). For tests and tools.
     static bool open(const std::function<void()>& onReady, int width, int height,
-                     double frameRate, uint32_t color, int flags, const std::string& title);
+                     double frameRate, uint32_t color, int flags, const std::string& title,
+                     const BitmapDataPtr& icon = nullptr);
 
-    // One pass of the loop: dispatch pending events one at a time; fire each
-    // due timer at most once (its due time moves on by one interval); present
-    // the stage. Does not sleep.
+    // One pass of the loop: dispatch the queued "addedToStage" events, then
+    // the pending input and window events one at a time; fire each due timer
+    // at most once (its due time moves on by one interval); then, when the
+    // stage's next frame is due (every 1000 / frameRate ms), dispatch
+    // "enterFrame" and present the composed stage. Does not sleep.
     static void poll();
-    // Sleeps until the next timer is due or an event arrives.
+    // Sleeps until the next timer or stage frame is due or an event arrives.
     static void waitForWork();
     // poll() + waitForWork() until close().
     static void run();
@@ -64,11 +67,15 @@ public:
 
 private:
     friend class Timer;
+    // Fires each running timer due at `now` once, moving its due time on.
+    static void fireTimers(int64_t now);
 };
 
 // A periodic timer polled by the loop on the main thread.
 class Timer : public std::enable_shared_from_this<Timer> {
 public:
+    // Fires every `delayMs` once started; `repeatCount` > 0 stops it after
+    // that many firings, 0 never.
     explicit Timer(double delayMs, int repeatCount = 0);
     ~Timer();
     std::function<void()> run;
@@ -84,6 +91,7 @@ private:
     int repeatCount_;
     bool running_ = false;
     double due_ = 0;
+    int count_ = 0;  // times fired since start()
 };
 
 using TimerPtr = std::shared_ptr<Timer>;

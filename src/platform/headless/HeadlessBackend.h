@@ -35,8 +35,10 @@ public:
     void setTime(int64_t ms) { clock_ = ms; }
     void advance(int64_t ms) { clock_ += ms; }
     // Delivers `e` at the first poll at or after `atMs` (now when negative).
+    // A Resize event also sets the window size as it is delivered.
     void pushEvent(const RawEvent& e, int64_t atMs = -1);
-    // Changes the window size and queues the matching resize event.
+    // Queues a resize event; the window takes the new size when the event is
+    // delivered, as a real window does.
     void resizeWindow(int width, int height, int64_t atMs = -1);
     // Compose and keep each presented frame (off by default: it costs time).
     void setComposeFrames(bool on) { composeFrames_ = on; }

@@ -10,4 +10,8 @@ namespace platform::sdl {
 // without a code.
 int keyCodeFromSdl(int32_t sym, int32_t scancode);
 
+// The character a key types (0 for none): letters follow Shift and Caps
+// Lock, the keypad types its digits and signs.
+int charCodeFromSdl(int32_t sym, bool shift, bool capsLock);
+
 }  // namespace platform::sdl

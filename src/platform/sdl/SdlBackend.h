@@ -2,6 +2,8 @@
 // The game's host: one SDL window, its event pump and a streaming texture.
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 
 #include "platform/Backend.h"
@@ -9,6 +11,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct _SDL_Joystick;
+union SDL_Event;
 
 namespace platform::sdl {
 
@@ -27,6 +31,10 @@ public:
     void setCursorVisible(bool visible) override;
     bool showMessageBox(const std::string& title, const std::string& text) override;
 
+    // Turns one SDL event into ours; false for events the stage does not
+    // hear of. Public for the backend's own tests.
+    bool translate(const SDL_Event& ev, RawEvent& out);
+
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -35,6 +43,10 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t start_ = 0;
     bool initialized_ = false;
+    bool cursorVisible_ = true;
+    // Events taken from SDL while waiting, handed out before SDL's own queue.
+    std::deque<RawEvent> pending_;
+    std::map<int32_t, _SDL_Joystick*> joysticks_;  // open controllers by instance id
 };
 
 }  // namespace platform::sdl

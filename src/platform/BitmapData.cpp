@@ -1,0 +1,514 @@
+#include "platform/BitmapData.h"
+
+#include <cairo.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Display.h"
+#include "platform/convert.h"
+#include "platform/detail/CairoUtil.h"
+#include "platform/detail/DisplayRegistry.h"
+
+namespace platform {
+
+namespace {
+
+// Cairo refuses larger image surfaces; PNG files claiming more are rejected
+// before any memory is reserved for them.
+constexpr int kMaxSide = 32767;
+
+// x / 255 rounded to nearest, exact for every product of two bytes.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint8_t clampChannel(double v) {
+    if (!(v > 0)) return 0;  // NaN included
+    if (v >= 255) return 255;
+    return static_cast<uint8_t>(v);
+}
+
+// Integer pixel rectangle; 64-bit so that sums of 32-bit coordinates cannot overflow.
+struct IRect {
+    int64_t x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+bool toPixelRect(const Rectangle& r, IRect& out) {
+    int32_t x, y, w, h;
+    if (!toPixel(r.x, x) || !toPixel(r.y, y) || !toPixel(r.width, w) || !toPixel(r.height, h))
+        return false;
+    out = IRect{x, y, w, h};
+    return true;
+}
+
+IRect intersect(const IRect& a, const IRect& b) {
+    int64_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int64_t x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return IRect{x0, y0, std::max<int64_t>(0, x1 - x0), std::max<int64_t>(0, y1 - y0)};
+}
+
+cairo_operator_t cairoOperator(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Add: return CAIRO_OPERATOR_ADD;
+        case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+        case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
+        case BlendMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
+        case BlendMode::Alpha: return CAIRO_OPERATOR_DEST_IN;
+        case BlendMode::Erase: return CAIRO_OPERATOR_DEST_OUT;
+        case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
+        case BlendMode::HardLight: return CAIRO_OPERATOR_HARD_LIGHT;
+        default: return CAIRO_OPERATOR_OVER;
+    }
+}
+
+// Cairo has no operator for these two; they are applied per pixel.
+bool manualBlend(BlendMode blend) {
+    return blend == BlendMode::Subtract || blend == BlendMode::Invert;
+}
+
+bool identityTransform(const ColorTransform& ct) { return ct == ColorTransform(); }
+
+}  // namespace
+
+uint32_t premultiply(uint32_t argb) {
+    uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    uint32_t r = div255(((argb >> 16) & 0xFF) * a);
+    uint32_t g = div255(((argb >> 8) & 0xFF) * a);
+    uint32_t b = div255((argb & 0xFF) * a);
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+uint32_t unpremultiply(uint32_t pargb) {
+    uint32_t a = pargb >> 24;
+    if (a == 255) return pargb;
+    if (a == 0) return 0;
+    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    uint32_t r = un((pargb >> 16) & 0xFF);
+    uint32_t g = un((pargb >> 8) & 0xFF);
+    uint32_t b = un(pargb & 0xFF);
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : transparent_(transparent) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) width = height = 0;
+    surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                          width, height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        // Out of memory: keep a usable empty surface rather than an error object.
+        cairo_surface_destroy(surface_);
+        width = height = 0;
+        surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                              0, 0);
+    }
+    width_ = width;
+    height_ = height;
+    if (width_ > 0) fillRect(rect(), fillColor);
+}
+
+BitmapData::~BitmapData() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+BitmapDataPtr BitmapData::create(int width, int height, bool transparent, uint32_t fillColor) {
+    return std::make_shared<BitmapData>(width, height, transparent, fillColor);
+}
+
+void BitmapData::markDirty() {
+    if (surface_) cairo_surface_mark_dirty(surface_);
+}
+
+void BitmapData::dispose() {
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    width_ = height_ = 0;
+}
+
+namespace {
+
+// Row access to the pixel memory of an image surface (native-endian 32-bit pixels).
+struct Pixels {
+    uint8_t* data = nullptr;
+    int stride = 0;
+    uint32_t* row(int64_t y) const { return reinterpret_cast<uint32_t*>(data + y * stride); }
+};
+
+Pixels pixelsOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    return Pixels{cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s)};
+}
+
+// Decoded straight BGRA bytes (libpng's PNG_FORMAT_BGRA) into a new transparent bitmap.
+BitmapDataPtr fromStraightBgra(const std::vector<uint8_t>& buf, int w, int h) {
+    auto bmp = BitmapData::create(w, h, true, 0);
+    if (bmp->width() != w || bmp->height() != h) return nullptr;
+    Pixels px = pixelsOf(bmp->surface());
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = buf.data() + static_cast<size_t>(y) * w * 4;
+        uint32_t* dst = px.row(y);
+        for (int x = 0; x < w; ++x) {
+            uint32_t argb = (uint32_t(src[3]) << 24) | (uint32_t(src[2]) << 16) |
+                            (uint32_t(src[1]) << 8) | src[0];
+            dst[x] = premultiply(argb);
+            src += 4;
+        }
+    }
+    bmp->markDirty();
+    return bmp;
+}
+
+BitmapDataPtr finishPngRead(png_image& image) {
+    if (PNG_IMAGE_FAILED(image) || image.width == 0 || image.height == 0 ||
+        image.width > static_cast<png_uint_32>(kMaxSide) ||
+        image.height > static_cast<png_uint_32>(kMaxSide)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint8_t> buf(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    png_image_free(&image);
+    return fromStraightBgra(buf, w, h);
+}
+
+}  // namespace
+
+BitmapDataPtr BitmapData::load(const std::string& path) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return finishPngRead(image);
+}
+
+BitmapDataPtr BitmapData::loadFromBytes(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return nullptr;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return finishPngRead(image);
+}
+
+bool BitmapData::savePng(const std::string& path) const {
+    if (!surface_ || width_ < 1 || height_ < 1) return false;
+    Pixels px = pixelsOf(surface_);
+    const int channels = transparent_ ? 4 : 3;
+    std::vector<uint8_t> buf(static_cast<size_t>(width_) * height_ * channels);
+    uint8_t* out = buf.data();
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* row = px.row(y);
+        for (int x = 0; x < width_; ++x) {
+            uint32_t p = transparent_ ? unpremultiply(row[x]) : row[x];
+            *out++ = p & 0xFF;
+            *out++ = (p >> 8) & 0xFF;
+            *out++ = (p >> 16) & 0xFF;
+            if (transparent_) *out++ = p >> 24;
+        }
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = transparent_ ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+    int ok = png_image_write_to_file(&image, path.c_str(), 0, buf.data(), 0, nullptr);
+    bool failed = !ok || PNG_IMAGE_FAILED(image);
+    png_image_free(&image);
+    return !failed;
+}
+
+void BitmapData::fillRect(const Rectangle& r, uint32_t color) {
+    if (!surface_) return;
+    IRect ir;
+    if (!toPixelRect(r, ir)) return;
+    IRect c = intersect(ir, IRect{0, 0, width_, height_});
+    if (c.empty()) return;
+    uint32_t value = transparent_ ? premultiply(color) : (color | 0xFF000000u);
+    Pixels px = pixelsOf(surface_);
+    for (int64_t y = c.y; y < c.y + c.h; ++y) std::fill_n(px.row(y) + c.x, c.w, value);
+    markDirty();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
+                            const Point& destPoint, bool mergeAlpha) {
+    if (!surface_ || !source.surface_) return;
+    IRect sr;
+    int32_t dx32, dy32;
+    if (!toPixelRect(sourceRect, sr) || !toPixel(destPoint.x, dx32) || !toPixel(destPoint.y, dy32))
+        return;
+    // The source rectangle, clipped to the source, then moved onto the
+    // destination and clipped there; the offset between the two stays fixed.
+    IRect s = intersect(sr, IRect{0, 0, source.width_, source.height_});
+    if (s.empty()) return;
+    int64_t offX = int64_t(dx32) - sr.x, offY = int64_t(dy32) - sr.y;
+    IRect d = intersect(IRect{s.x + offX, s.y + offY, s.w, s.h}, IRect{0, 0, width_, height_});
+    if (d.empty()) return;
+    const int64_t sx0 = d.x - offX, sy0 = d.y - offY;
+
+    Pixels dst = pixelsOf(surface_);
+    Pixels src = pixelsOf(source.surface_);
+    // Copying within one surface: read from a snapshot of the rows involved.
+    std::vector<uint32_t> scratch;
+    if (&source == this) {
+        scratch.resize(static_cast<size_t>(d.w * d.h));
+        for (int64_t y = 0; y < d.h; ++y)
+            std::memcpy(&scratch[y * d.w], src.row(sy0 + y) + sx0, d.w * 4);
+    }
+    auto srcRow = [&](int64_t y) -> const uint32_t* {
+        return scratch.empty() ? src.row(sy0 + y) + sx0 : &scratch[y * d.w];
+    };
+
+    const bool srcOpaque = !source.transparent_;
+    for (int64_t y = 0; y < d.h; ++y) {
+        const uint32_t* in = srcRow(y);
+        uint32_t* out = dst.row(d.y + y) + d.x;
+        if (srcOpaque) {
+            // Every source pixel is whole: merging and replacing agree.
+            for (int64_t x = 0; x < d.w; ++x) out[x] = in[x] | 0xFF000000u;
+        } else if (!mergeAlpha) {
+            if (transparent_) std::memcpy(out, in, d.w * 4);
+            else
+                for (int64_t x = 0; x < d.w; ++x) out[x] = unpremultiply(in[x]) | 0xFF000000u;
+        } else {
+            for (int64_t x = 0; x < d.w; ++x) {
+                uint32_t s4 = in[x];
+                uint32_t sa = s4 >> 24;
+                if (sa == 255) {
+                    out[x] = s4;
+                } else if (sa != 0) {
+                    uint32_t inv = 255 - sa, d4 = transparent_ ? out[x] : (out[x] | 0xFF000000u);
+                    uint32_t a = sa + div255((d4 >> 24) * inv);
+                    uint32_t r = ((s4 >> 16) & 0xFF) + div255(((d4 >> 16) & 0xFF) * inv);
+                    uint32_t g = ((s4 >> 8) & 0xFF) + div255(((d4 >> 8) & 0xFF) * inv);
+                    uint32_t b = (s4 & 0xFF) + div255((d4 & 0xFF) * inv);
+                    out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+                }
+            }
+        }
+    }
+    markDirty();
+}
+
+void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
+    if (!surface_) return;
+    IRect ir;
+    if (!toPixelRect(r, ir)) return;
+    IRect c = intersect(ir, IRect{0, 0, width_, height_});
+    if (c.empty()) return;
+    Pixels px = pixelsOf(surface_);
+    for (int64_t y = c.y; y < c.y + c.h; ++y) {
+        uint32_t* row = px.row(y);
+        for (int64_t x = c.x; x < c.x + c.w; ++x) {
+            uint32_t p = transparent_ ? unpremultiply(row[x]) : (row[x] | 0xFF000000u);
+            uint32_t a = transparent_ ? clampChannel((p >> 24) * ct.alphaMultiplier + ct.alphaOffset)
+                                      : 255;
+            uint32_t rr = clampChannel(((p >> 16) & 0xFF) * ct.redMultiplier + ct.redOffset);
+            uint32_t g = clampChannel(((p >> 8) & 0xFF) * ct.greenMultiplier + ct.greenOffset);
+            uint32_t b = clampChannel((p & 0xFF) * ct.blueMultiplier + ct.blueOffset);
+            uint32_t out = (a << 24) | (rr << 16) | (g << 8) | b;
+            row[x] = transparent_ ? premultiply(out) : out;
+        }
+    }
+    markDirty();
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Pixels px = pixelsOf(surface_);
+    px.row(y)[x] = transparent_ ? premultiply(argb) : (argb | 0xFF000000u);
+    markDirty();
+}
+
+void BitmapData::setPixel(int x, int y, uint32_t rgb) {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Pixels px = pixelsOf(surface_);
+    uint32_t& p = px.row(y)[x];
+    // The pixel keeps its alpha; only its colour changes.
+    p = transparent_ ? premultiply((p & 0xFF000000u) | (rgb & 0xFFFFFF)) : (rgb | 0xFF000000u);
+    markDirty();
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    Pixels px = pixelsOf(surface_);
+    uint32_t p = px.row(y)[x];
+    return transparent_ ? unpremultiply(p) : (p | 0xFF000000u);
+}
+
+uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+
+BitmapDataPtr BitmapData::clone() const {
+    auto copy = create(width_, height_, transparent_, 0);
+    if (surface_ && width_ > 0) {
+        Pixels src = pixelsOf(surface_);
+        Pixels dst = pixelsOf(copy->surface_);
+        for (int y = 0; y < height_; ++y) std::memcpy(dst.row(y), src.row(y), size_t(width_) * 4);
+        copy->markDirty();
+    }
+    if (!surface_) copy->dispose();
+    return copy;
+}
+
+namespace {
+
+// Brings `layer` (same size as `target`, premultiplied ARGB) onto `target`
+// with the two blend modes Cairo lacks, working on straight colours.
+void blendManually(BitmapData& target, cairo_surface_t* layer, BlendMode blend,
+                   bool targetTransparent) {
+    Pixels dst = pixelsOf(target.surface());
+    Pixels src = pixelsOf(layer);
+    for (int y = 0; y < target.height(); ++y) {
+        uint32_t* out = dst.row(y);
+        const uint32_t* in = src.row(y);
+        for (int x = 0; x < target.width(); ++x) {
+            uint32_t s = unpremultiply(in[x]);
+            uint32_t sa = s >> 24;
+            if (sa == 0) continue;
+            uint32_t d = targetTransparent ? unpremultiply(out[x]) : (out[x] | 0xFF000000u);
+            uint32_t res = d & 0xFF000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                int dc = (d >> shift) & 0xFF, sc = (s >> shift) & 0xFF;
+                int full = blend == BlendMode::Subtract ? std::max(0, dc - sc) : 255 - dc;
+                int mixed = dc + static_cast<int>(std::lround((full - dc) * (sa / 255.0)));
+                res |= uint32_t(std::clamp(mixed, 0, 255)) << shift;
+            }
+            out[x] = targetTransparent ? premultiply(res) : res;
+        }
+    }
+    target.markDirty();
+}
+
+}  // namespace
+
+void BitmapData::draw(const BitmapData& source, const Matrix* matrix,
+                      const ColorTransform* colorTransform, BlendMode blend,
+                      const Rectangle* clipRect, bool smoothing) {
+    if (!surface_ || !source.surface_ || source.width_ < 1) return;
+    Matrix m = matrix ? *matrix : Matrix();
+    if (!detail::drawableMatrix(m)) return;
+    if (clipRect && !detail::finiteRect(*clipRect)) return;
+
+    const BitmapData* src = &source;
+    BitmapDataPtr tinted;
+    if (colorTransform && !identityTransform(*colorTransform)) {
+        tinted = source.clone();
+        tinted->colorTransform(tinted->rect(), *colorTransform);
+        src = tinted.get();
+    }
+    detail::paintInto(*this, blend, clipRect, [&](cairo_t* cr) {
+        detail::paintSurface(cr, src->surface(), m, 1.0, smoothing);
+    });
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix,
+                      const ColorTransform* colorTransform, BlendMode blend,
+                      const Rectangle* clipRect, bool smoothing) {
+    if (!surface_) return;
+    struct SmoothingScope {
+        bool saved = detail::forceSmoothing;
+        explicit SmoothingScope(bool on) { detail::forceSmoothing = saved || on; }
+        ~SmoothingScope() { detail::forceSmoothing = saved; }
+    } scope(smoothing);
+    Matrix m = matrix ? *matrix : Matrix();
+    if (!detail::drawableMatrix(m)) return;
+    if (clipRect && !detail::finiteRect(*clipRect)) return;
+
+    if (colorTransform && !identityTransform(*colorTransform)) {
+        // Render alone first so that the transform sees only the object's pixels.
+        auto layer = create(width_, height_, true, 0);
+        detail::paintInto(*layer, BlendMode::Normal, clipRect,
+                          [&](cairo_t* cr) { source.render(cr, m, 1.0); });
+        layer->colorTransform(layer->rect(), *colorTransform);
+        draw(*layer, nullptr, nullptr, blend, nullptr, false);
+        return;
+    }
+    detail::paintInto(*this, blend, clipRect, [&](cairo_t* cr) { source.render(cr, m, 1.0); });
+}
+
+namespace detail {
+
+bool drawableMatrix(const Matrix& m) {
+    if (!std::isfinite(m.a) || !std::isfinite(m.b) || !std::isfinite(m.c) || !std::isfinite(m.d) ||
+        !std::isfinite(m.tx) || !std::isfinite(m.ty))
+        return false;
+    double det = m.a * m.d - m.b * m.c;
+    return det != 0 && std::isfinite(det);
+}
+
+bool finiteRect(const Rectangle& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+           std::isfinite(r.height);
+}
+
+cairo_matrix_t toCairo(const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return cm;
+}
+
+void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double alpha,
+                  bool smoothing) {
+    if (!drawableMatrix(m) || !(alpha > 0)) return;
+    cairo_save(cr);
+    cairo_matrix_t cm = toCairo(m);
+    cairo_transform(cr, &cm);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    if (alpha >= 1) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+void paintInto(BitmapData& target, BlendMode blend, const Rectangle* clipRect,
+               const std::function<void(cairo_t*)>& paint) {
+    if (!target.surface() || target.width() < 1) return;
+    const bool manual = manualBlend(blend);
+    cairo_surface_t* dest = target.surface();
+    cairo_surface_t* layer = nullptr;
+    if (manual) {
+        layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.width(), target.height());
+        dest = layer;
+    }
+    cairo_surface_flush(target.surface());
+    // A fresh context per draw: Cairo's error state is sticky, so a failure
+    // here cannot spoil later drawing.
+    cairo_t* cr = cairo_create(dest);
+    if (clipRect) {
+        cairo_rectangle(cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
+        cairo_clip(cr);
+    }
+    cairo_set_operator(cr, manual ? CAIRO_OPERATOR_OVER : cairoOperator(blend));
+    paint(cr);
+    cairo_destroy(cr);
+    if (manual) {
+        blendManually(target, layer, blend, target.transparent());
+        cairo_surface_destroy(layer);
+    } else {
+        target.markDirty();
+    }
+}
+
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,344 @@
+#include "platform/Lib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "platform/detail/DisplayRegistry.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace platform {
+
+namespace {
+
+struct Queued {
+    std::weak_ptr<DisplayObject> target;
+    std::string type;
+};
+
+struct LibState {
+    std::shared_ptr<Backend> backend;
+    std::shared_ptr<Stage> stage;
+    SpritePtr root;
+    std::vector<Timer*> timers;  // the running ones, in start order
+    std::deque<Queued> queue;
+    bool closed = false;
+    double nextFrame = 0;
+    BitmapDataPtr frame;
+    std::map<int, std::vector<double>> joyAxes;  // last value of every axis, per device
+    std::string company, file, packageName, version;
+};
+
+LibState& state() {
+    static LibState s;
+    return s;
+}
+
+bool isRunning(const Timer* t) {
+    auto& v = state().timers;
+    return std::find(v.begin(), v.end(), t) != v.end();
+}
+
+void unregister(const Timer* t) {
+    auto& v = state().timers;
+    v.erase(std::remove(v.begin(), v.end(), t), v.end());
+}
+
+double framePeriod() {
+    const Stage* s = state().stage.get();
+    double fps = s ? s->frameRate : 60;
+    if (!(fps > 0) || !std::isfinite(fps)) fps = 60;
+    return 1000.0 / fps;
+}
+
+void dispatchTree(DisplayObject& obj, const std::string& type) {
+    std::shared_ptr<DisplayObject> keep = obj.weak_from_this().lock();
+    Event e(type);
+    obj.dispatchEvent(e);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&obj)) {
+        std::vector<DisplayObjectPtr> children = c->children();
+        for (auto& child : children)
+            if (child->parent() == c) dispatchTree(*child, type);
+    }
+}
+
+void dispatchQueued() {
+    // Only what was queued before this poll: an object added by a listener
+    // here hears of it at the next poll.
+    size_t n = state().queue.size();
+    for (size_t i = 0; i < n && !state().queue.empty(); ++i) {
+        Queued q = std::move(state().queue.front());
+        state().queue.pop_front();
+        std::shared_ptr<DisplayObject> target = q.target.lock();
+        if (!target) continue;
+        if (q.type == Event::ADDED_TO_STAGE) {
+            // Taken off the stage again before the poll: nothing to announce.
+            if (target->stage()) dispatchTree(*target, q.type);
+        } else {
+            Event e(q.type);
+            target->dispatchEvent(e);
+        }
+    }
+}
+
+void dispatchKey(Stage& stage, const RawEvent& r, const char* type) {
+    KeyboardEvent e(type);
+    e.keyCode = r.keyCode;
+    e.charCode = r.charCode;
+    e.altKey = r.alt;
+    e.ctrlKey = r.ctrl;
+    e.shiftKey = r.shift;
+    e.repeat = r.repeat;
+    stage.dispatchEvent(e);
+}
+
+void dispatchMouse(Stage& stage, const RawEvent& r, const char* type, bool down) {
+    if (r.kind != RawEvent::Kind::MouseWheel) {
+        stage.pointerX = r.x;
+        stage.pointerY = r.y;
+    }
+    MouseEvent e(type);
+    e.stageX = stage.pointerX;
+    e.stageY = stage.pointerY;
+    e.delta = r.delta;
+    e.buttonDown = down;
+    stage.dispatchEvent(e);
+}
+
+void dispatchJoystick(Stage& stage, const RawEvent& r, const char* type) {
+    JoystickEvent e(type);
+    e.device = r.device;
+    e.id = r.id;
+    if (r.kind == RawEvent::Kind::JoyAxis) {
+        auto& axes = state().joyAxes[r.device];
+        if (r.id >= 0 && r.id < 256) {
+            if (axes.size() <= static_cast<size_t>(r.id)) axes.resize(r.id + 1, 0.0);
+            axes[r.id] = r.value;
+        }
+        e.axis = axes;
+        e.x = axes.size() > 0 ? axes[0] : 0;
+        e.y = axes.size() > 1 ? axes[1] : 0;
+        e.z = axes.size() > 2 ? axes[2] : 0;
+    } else {
+        e.x = r.x;
+        e.y = r.y;
+    }
+    stage.dispatchEvent(e);
+}
+
+void handle(const RawEvent& r) {
+    auto& s = state();
+    Stage& stage = *s.stage;
+    using K = RawEvent::Kind;
+    switch (r.kind) {
+        case K::KeyDown: dispatchKey(stage, r, KeyboardEvent::KEY_DOWN); break;
+        case K::KeyUp: dispatchKey(stage, r, KeyboardEvent::KEY_UP); break;
+        case K::MouseMove: dispatchMouse(stage, r, MouseEvent::MOUSE_MOVE, false); break;
+        case K::MouseDown: dispatchMouse(stage, r, MouseEvent::MOUSE_DOWN, true); break;
+        case K::MouseUp: dispatchMouse(stage, r, MouseEvent::MOUSE_UP, false); break;
+        case K::MouseWheel: dispatchMouse(stage, r, MouseEvent::MOUSE_WHEEL, false); break;
+        case K::Resize: {
+            // The size first, so that the listeners read the new one.
+            stage.stageWidth = r.width;
+            stage.stageHeight = r.height;
+            Event e(Event::RESIZE);
+            stage.dispatchEvent(e);
+            break;
+        }
+        case K::FocusGained: {
+            Event e(Event::ACTIVATE);
+            stage.dispatchEvent(e);
+            break;
+        }
+        case K::FocusLost: {
+            Event e(Event::DEACTIVATE);
+            stage.dispatchEvent(e);
+            break;
+        }
+        case K::Quit: s.closed = true; break;
+        case K::JoyAxis: dispatchJoystick(stage, r, JoystickEvent::AXIS_MOVE); break;
+        case K::JoyBall: dispatchJoystick(stage, r, JoystickEvent::BALL_MOVE); break;
+        case K::JoyButtonDown: dispatchJoystick(stage, r, JoystickEvent::BUTTON_DOWN); break;
+        case K::JoyButtonUp: dispatchJoystick(stage, r, JoystickEvent::BUTTON_UP); break;
+        case K::JoyHat: dispatchJoystick(stage, r, JoystickEvent::HAT_MOVE); break;
+        case K::JoyAdded: break;
+        case K::JoyRemoved: s.joyAxes.erase(r.device); break;
+    }
+}
+
+void stageFrame(int64_t now) {
+    auto& s = state();
+    if (static_cast<double>(now) < s.nextFrame) return;
+    double period = framePeriod();
+    s.nextFrame += period;
+    if (s.nextFrame <= static_cast<double>(now)) s.nextFrame = static_cast<double>(now) + period;
+
+    detail::dispatchToListeners(Event::ENTER_FRAME);
+    if (s.closed || !s.backend || !s.stage || !s.backend->wantsFrames()) return;
+    int w = s.backend->windowWidth(), h = s.backend->windowHeight();
+    if (w < 1 || h < 1) return;
+    if (!s.frame || s.frame->width() != w || s.frame->height() != h)
+        s.frame = BitmapData::create(w, h, false, 0);
+    s.stage->compose(*s.frame);
+    s.backend->present(*s.frame);
+}
+
+}  // namespace
+
+void Lib::setPackage(const std::string& company, const std::string& file,
+                     const std::string& packageName, const std::string& version) {
+    auto& s = state();
+    s.company = company;
+    s.file = file;
+    s.packageName = packageName;
+    s.version = version;
+}
+
+void Lib::setBackend(std::shared_ptr<Backend> backend) { state().backend = std::move(backend); }
+
+Backend* Lib::backend() { return state().backend.get(); }
+
+bool Lib::create(const std::function<void()>& onReady, int width, int height, double frameRate,
+                 uint32_t color, int flags, const std::string& title, const BitmapDataPtr& icon) {
+    if (!open(onReady, width, height, frameRate, color, flags, title, icon)) return false;
+    run();
+    return true;
+}
+
+bool Lib::open(const std::function<void()>& onReady, int width, int height, double frameRate,
+               uint32_t color, int flags, const std::string& title, const BitmapDataPtr& icon) {
+    auto& s = state();
+    if (!s.backend) s.backend = std::make_shared<sdl::SdlBackend>();
+    WindowSettings ws;
+    ws.width = width;
+    ws.height = height;
+    ws.frameRate = frameRate;
+    ws.background = color;
+    ws.flags = flags;
+    ws.title = title;
+    ws.icon = icon;
+    if (!s.backend->open(ws)) return false;
+
+    s.closed = false;
+    s.stage = std::make_shared<Stage>();
+    s.stage->stageWidth = s.backend->windowWidth();
+    s.stage->stageHeight = s.backend->windowHeight();
+    s.stage->color = color;
+    s.stage->frameRate = frameRate;
+    s.root = std::make_shared<Sprite>();
+    s.stage->addChild(s.root);
+    s.nextFrame = static_cast<double>(s.backend->now());
+    if (onReady) onReady();
+    return true;
+}
+
+void Lib::poll() {
+    auto& s = state();
+    if (!s.backend || !s.stage || s.closed) return;
+    dispatchQueued();
+    RawEvent e;
+    while (!s.closed && s.stage && s.backend->pollEvent(e)) handle(e);
+    if (s.closed || !s.stage) return;
+    int64_t now = s.backend->now();
+    Lib::fireTimers(now);
+    if (s.closed || !s.stage) return;
+    stageFrame(now);
+}
+
+void Lib::waitForWork() {
+    auto& s = state();
+    if (!s.backend || s.closed || !s.queue.empty()) return;
+    double deadline = s.nextFrame;
+    for (const Timer* t : s.timers) deadline = std::min(deadline, t->due());
+    if (!std::isfinite(deadline)) return;
+    s.backend->waitUntil(static_cast<int64_t>(std::ceil(deadline)));
+}
+
+void Lib::run() {
+    while (!closed()) {
+        poll();
+        if (closed()) break;
+        waitForWork();
+    }
+}
+
+Stage* Lib::stage() { return state().stage.get(); }
+Sprite* Lib::current() { return state().root.get(); }
+SpritePtr Lib::currentPtr() { return state().root; }
+
+int32_t Lib::getTimer() {
+    auto& s = state();
+    return s.backend ? static_cast<int32_t>(s.backend->now()) : 0;
+}
+
+void Lib::close() { state().closed = true; }
+bool Lib::closed() { return state().closed; }
+
+void Lib::reset() {
+    auto& s = state();
+    for (Timer* t : s.timers) t->running_ = false;
+    LibState fresh;
+    std::swap(s, fresh);
+    // `fresh` now holds the old display list, destroyed here with the state
+    // already reset, so destructors that reach back into Lib find it empty.
+}
+
+void Lib::queueDispatch(const std::shared_ptr<DisplayObject>& target, std::string type) {
+    if (target) state().queue.push_back(Queued{target, std::move(type)});
+}
+
+Timer::Timer(double delayMs, int repeatCount) : delay_(delayMs), repeatCount_(repeatCount) {}
+
+Timer::~Timer() { unregister(this); }
+
+void Timer::start() {
+    if (running_) return;
+    running_ = true;
+    count_ = 0;
+    due_ = static_cast<double>(Lib::getTimer()) + delay_;
+    state().timers.push_back(this);
+}
+
+void Timer::stop() {
+    running_ = false;
+    unregister(this);
+}
+
+void Lib::fireTimers(int64_t now) {
+    std::vector<Timer*> snapshot = state().timers;
+    for (Timer* t : snapshot) {
+        if (!isRunning(t)) continue;  // stopped or destroyed by an earlier one
+        if (!(static_cast<double>(now) >= t->due_)) continue;
+        t->due_ += t->delay_;
+        ++t->count_;
+        if (t->repeatCount_ > 0 && t->count_ >= t->repeatCount_) t->stop();
+        // A copy: the callback may destroy its own timer.
+        std::function<void()> fn = t->run;
+        if (fn) fn();
+    }
+}
+
+void Mouse::show() {
+    if (Backend* b = Lib::backend()) b->setCursorVisible(true);
+}
+
+void Mouse::hide() {
+    if (Backend* b = Lib::backend()) b->setCursorVisible(false);
+}
+
+void trace(const std::string& file, int line, const std::string& message) {
+    std::printf("%s:%d: %s\n", file.c_str(), line, message.c_str());
+    std::fflush(stdout);
+}
+
+void showError(const std::string& text) {
+    Backend* b = Lib::backend();
+    if (b && b->showMessageBox("Error", text)) return;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// Cairo helpers shared by the bitmap, display-list, vector and text code.
+
+#include <cairo.h>
+
+#include <functional>
+
+#include "platform/BitmapData.h"
+#include "platform/geom.h"
+
+namespace platform::detail {
+
+// Finite and invertible: the only matrices Cairo accepts without entering
+// its (sticky) error state.
+bool drawableMatrix(const Matrix& m);
+bool finiteRect(const Rectangle& r);
+cairo_matrix_t toCairo(const Matrix& m);
+
+// Paints `surface` placed by `m` at `alpha`, nearest-filtered unless `smoothing`.
+void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double alpha,
+                  bool smoothing);
+
+// Runs `paint` on a fresh context over `target`, clipped to `clipRect` and
+// composited with `blend`.
+void paintInto(BitmapData& target, BlendMode blend, const Rectangle* clipRect,
+               const std::function<void(cairo_t*)>& paint);
+
+}  // namespace platform::detail
