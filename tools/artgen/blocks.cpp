@@ -71,8 +71,9 @@ Canvas wallTile(int mode) {
     switch (mode) {
     case 1:
         ghostBlock(c, 0, 0, kTile, kTile, r);
+        // The brick joints of the solid wall, as a ghost.
         c.hline(3, 14, 24, r.mid.withAlpha(170));
-        c.vline(14, 3, 11, r.mid.withAlpha(170));
+        c.vline(15, 15, 12, r.mid.withAlpha(170));
         break;
     case 2:
         brickWall(c, r, pal::ink, r.dark);

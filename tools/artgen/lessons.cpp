@@ -100,14 +100,15 @@ Canvas climbLesson(const PixelFont& f) {
 }
 
 Canvas portalLesson(const PixelFont& f) {
-    Board b(232, 84, f);
-    b.sprite(portalDoor(), 8, 44);
-    b.sprite(playerSprite(0), 40, 48);
-    b.arrow(31, 58, Arrow::Left, pal::goldLight);
-    b.cap(52, 10, "E");
-    b.text(80, 14, "enter a portal");
-    const int w = b.cap(52, 46, "Esc");
-    b.text(52 + w + 8, 50, "level select");
+    Board b(232, 76, f);
+    b.sprite(portalDoor(), 8, 8);
+    b.arrow(44, 22, Arrow::Left, pal::goldLight);
+    b.sprite(playerSprite(0), 52, 12);
+    b.canvas().hline(6, 38, 62, pal::steel);
+    b.cap(76, 14, "E");
+    b.text(104, 18, "enter a portal");
+    const int w = b.cap(8, 48, "Esc");
+    b.text(8 + w + 8, 52, "back to level select");
     return b.take();
 }
 
