@@ -528,11 +528,14 @@ TEST_F(WorldTest, RenderPassesPositionCameraAndTargetToTheGraphic) {
     world->render();
     g->relative = false;
     world->render();
+    e->renderTarget = platform::BitmapData::create(2, 2);
+    world->render();
     g->visible = false;
     world->render();
     TSL::camera = savedCamera;
 
-    ASSERT_EQ(g->seen.size(), 2u);
+    ASSERT_EQ(g->seen.size(), 3u);
+    EXPECT_EQ(g->seen[2].target, e->renderTarget.get());
     EXPECT_EQ(g->seen[0].target, TSL::buffer.get());
     EXPECT_EQ(g->seen[0].point, platform::Point(100, 50));
     EXPECT_EQ(g->seen[0].camera, platform::Point(15, -4));
