@@ -125,6 +125,140 @@ public:
     static void resetAll();
 
     // ---- maths, colour and random: begin (TSLMath.cpp) ----
+    // Anything with numeric x and y: a reflected object, whose members are
+    // read and written by name (a missing member reads as 0 and takes no
+    // write), or a platform point. An empty pointer reads as (0, 0).
+    class XY {
+    public:
+        XY(Object& o) : _object(&o) {}
+        template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
+        XY(const std::shared_ptr<T>& o) : _object(o.get()) {}
+        XY(platform::Point& p) : _point(&p) {}
+        XY(const std::shared_ptr<platform::Point>& p) : _point(p.get()) {}
+        double x() const;
+        double y() const;
+        void setX(double v) const;
+        void setY(double v) const;
+
+    private:
+        Object* _object = nullptr;
+        platform::Point* _point = nullptr;
+    };
+
+    // The bounds may come in either order.
+    static double clamp(double value, double min, double max);
+    // Maps [min, max] onto [min2, max2], without limiting.
+    static double scale(double value, double min, double max, double min2, double max2);
+    static double scaleClamp(double value, double min, double max, double min2, double max2);
+    static double lerp(double a, double b, double t = 1);
+    // Moves value toward target by amount without passing it.
+    static double approach(double value, double target, double amount);
+    static int sign(double value);
+    // To `precision` decimal places (negative: to tens, hundreds, ...).
+    static double round(double num, int precision);
+    // Degrees in [0, 360), counter-clockwise on screen; 90 points up.
+    static double angle(double x1, double y1, double x2, double y2);
+    static void angleXY(XY object, double angle, double length = 1, double x = 0, double y = 0);
+    static void rotateAround(XY object, XY anchor, double angle = 0, bool relative = true);
+    static void anchorTo(XY object, XY anchor, double distance = 0);
+    static void stepTowards(XY object, double x, double y, double distance = 1);
+    static void clampInRect(XY object, double x, double y, double width, double height,
+                            double padding = 0);
+    static double distance(double x1, double y1, double x2 = 0, double y2 = 0);
+    static double distanceSquared(double x1, double y1, double x2 = 0, double y2 = 0);
+    static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2,
+                                double w2, double h2);
+    static double distanceRectPoint(double px, double py, double rx, double ry, double rw,
+                                    double rh);
+
+    // Colours are 0xRRGGBB, or 0xAARRGGBB where alpha matters.
+    static int getColorRGB(int r = 0, int g = 0, int b = 0);
+    // h is a fraction of a full turn.
+    static int getColorHSV(double h, double s, double v);
+    static int getRed(int color);
+    static int getGreen(int color);
+    static int getBlue(int color);
+    static int colorLerp(int fromColor = 0, int toColor = 0, double t = 1);
+    static int convertColor(int color);
+
+    // Park-Miller minimal standard generator: every call below advances it.
+    static double getRandom();
+    static int rand(int amount);
+    // Clamped to 1 .. 2147483646; returns the seed taken.
+    static int32_t setRandomSeed(int32_t value);
+    static void randomizeSeed();
+
+    // One element, or the empty value of T for an empty array (the draw is
+    // made all the same, so the sequence does not depend on the array).
+    template <class T>
+    static T choose(const std::vector<T>& objs) {
+        int i = rand(static_cast<int>(objs.size()));
+        if (i < 0 || static_cast<size_t>(i) >= objs.size()) return T{};
+        return objs[static_cast<size_t>(i)];
+    }
+
+    // Fisher-Yates, driven by the generator: a seed fixes the order.
+    template <class T>
+    static void shuffle(std::vector<T>& a) {
+        for (int i = static_cast<int>(a.size()) - 1; i > 0; --i) {
+            int j = rand(i + 1);
+            if (j < 0 || j > i) continue;
+            std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(j)]);
+        }
+    }
+
+    // Same object, or equal numbers or texts.
+    static bool valuesEqual(const Value& a, const Value& b);
+
+    template <class T>
+    static int indexOf(const std::vector<T>& a, const T& v) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            bool same;
+            if constexpr (std::is_same_v<T, Value>) same = valuesEqual(a[i], v);
+            else same = a[i] == v;
+            if (same) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // The element after current (wrapping, or staying at the last); the
+    // empty value of T for an empty array.
+    template <class T>
+    static T next(const T& current, const std::vector<T>& options, bool loop = true) {
+        if (options.empty()) return T{};
+        long long n = static_cast<long long>(options.size());
+        long long i = indexOf(options, current);
+        long long k = loop ? (i + 1) % n : (i + 1 < n - 1 ? i + 1 : n - 1);
+        return options[static_cast<size_t>(k)];
+    }
+
+    // The element before current (wrapping, or staying at the first); the
+    // empty value of T for an empty array.
+    template <class T>
+    static T prev(const T& current, const std::vector<T>& options, bool loop = true) {
+        if (options.empty()) return T{};
+        long long n = static_cast<long long>(options.size());
+        long long i = indexOf(options, current);
+        long long k = loop ? (i - 1 + n) % n : (i - 1 > 0 ? i - 1 : 0);
+        // A missing current in a one-element array gives -1 % 1, which is 0.
+        if (k < 0) k += n;
+        return options[static_cast<size_t>(k)];
+    }
+
+    template <class T>
+    static T swap(const T& current, const T& a, const T& b) {
+        bool same;
+        if constexpr (std::is_same_v<T, Value>) same = valuesEqual(current, a);
+        else same = current == a;
+        return same ? b : a;
+    }
+
+    // from .. to inclusive in steps of skip + 1, counting down when from > to.
+    static std::vector<int> frames(int from, int to, int skip = 0);
+
+    template <class T>
+    static void clear(std::vector<T>& array) { array.clear(); }
+
     // ---- maths, colour and random: end ----
 };
 

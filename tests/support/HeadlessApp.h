@@ -8,6 +8,7 @@
 
 #include "platform/Lib.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tessel/Engine.h"
 #include "tessel/TSL.h"
 
 namespace testsupport {

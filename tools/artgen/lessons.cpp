@@ -145,8 +145,8 @@ Canvas rateLesson(const PixelFont& f) {
     for (const char* d : {"1", "2", "3", "4"}) x += b.cap(x, 8, d) + 2;
     b.text(x + 8, 12, "flash rate");
     b.sprite(strobeIndicator(1, true, 3), 8, 38);
-    b.text(78, 40, "1 fastest");
-    b.text(78, 56, "4 slowest");
+    b.text(78, 40, "the lamp shows");
+    b.text(78, 56, "the rate in use");
     return b.take();
 }
 
