@@ -151,6 +151,22 @@ TEST(Mask, MaskedEntitiesDecideOverlapsThroughTheirMasks) {
     EXPECT_EQ(mover->collide("wall", 14, 2), nullptr);
 }
 
+TEST(Mask, TheAskingEntitysMaskDecidesAndSeesTheProbePosition) {
+    World w;
+    auto half = std::make_shared<LeftHalf>();
+    auto mover = holder(0, 0, 20, 10, half);
+    auto wall = holder(15, 0, 4, 4);
+    wall->setType("wall");
+    w.add(mover);
+    w.add(wall);
+    w.updateLists();
+    // At 0 the mover's left half ends at 10: the wall at 15 overlaps the box only.
+    EXPECT_EQ(mover->collide("wall", 0, 0), nullptr);
+    // Placed at 10 for the query, the left half reaches 20.
+    EXPECT_EQ(mover->collide("wall", 10, 0), wall);
+    EXPECT_DOUBLE_EQ(mover->x, 0);
+}
+
 TEST(Mask, PointAndRectangleTestsHandTheProbeEntityToTheMask) {
     auto half = std::make_shared<LeftHalf>();
     auto e = holder(0, 0, 20, 10, half);
