@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "game/DevConsole.h"
+#include "game/LevelPortal.h"
 #include "game/StrobeFX.h"
 #include "game/TheWorld.h"
 #include "gui/StrobeHud.h"
@@ -252,7 +253,8 @@ void ThePlayer::inputSteps() {
             for (const char* t : {"switch", "strobeSwitch", "ResetSwitch"}) {
                 if (auto s = collide(t, x, y + 1)) s->callMember("toggleState");
             }
-            if (auto portal = collide("levelPortal", x, y)) portal->callMember("loadLevel");
+            auto found = collide("levelPortal", x, y);
+            if (auto portal = std::dynamic_pointer_cast<LevelPortal>(found)) portal->loadLevel();
         }
 
         if (Input::pressed(116) && debugOn()) TheWorld::timeRate = TheWorld::timeRate >= 1 ? 0.5 : 1;

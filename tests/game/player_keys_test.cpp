@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "game/LevelPortal.h"
 #include "game/StrobeFX.h"
 #include "gui/StrobeHud.h"
 #include "player_fixture.h"
@@ -8,12 +9,11 @@ using namespace playertest;
 
 namespace {
 
-// Stands in for a switch or a portal: counts what the player calls on it by name.
+// Stands in for a switch: counts the toggles the player asks of it by name.
 class Target : public tessel::Entity {
 public:
     TESSEL_REFLECT()
     int toggles = 0;
-    std::vector<size_t> loads;  // argument counts of each loadLevel call
 };
 
 TESSEL_DEFINE_CLASS(Target, "Target", tessel::Entity) {
@@ -21,18 +21,14 @@ TESSEL_DEFINE_CLASS(Target, "Target", tessel::Entity) {
         ++static_cast<Target&>(o).toggles;
         return tessel::Value();
     });
-    info.method("loadLevel", [](tessel::Object& o, const std::vector<tessel::Value>& a) {
-        static_cast<Target&>(o).loads.push_back(a.size());
-        return tessel::Value();
-    });
 }
 
-struct Keys : PlayerLevel {
+struct PlayerKeys : PlayerLevel {
     std::shared_ptr<gui::StrobeHud> hud = std::make_shared<gui::StrobeHud>();
     std::shared_ptr<StrobeFX> fx = std::make_shared<StrobeFX>();
     std::shared_ptr<ThePlayer> p;
 
-    Keys() {
+    PlayerKeys() {
         TheWorld::strobeHud = hud;
         TheWorld::strobe = fx;
         floorAt(56);
@@ -54,14 +50,14 @@ struct Keys : PlayerLevel {
 
 }  // namespace
 
-TEST_F(Keys, ConstructionSetsTheIntervalAndTheIndicator) {
+TEST_F(PlayerKeys, ConstructionSetsTheIntervalAndTheIndicator) {
     EXPECT_EQ(TheWorld::strobeInterval, 5);
     EXPECT_EQ(hud->currentFreq, 1);
     EXPECT_FALSE(hud->strobeState);
     EXPECT_EQ(hud->getGraphic(), hud->off_1);
 }
 
-TEST_F(Keys, RSwitchesTheStrobeCycleOnAndOff) {
+TEST_F(PlayerKeys, RSwitchesTheStrobeCycleOnAndOff) {
     tap(kR);
     step();
     EXPECT_TRUE(TheWorld::strobeMode);
@@ -81,7 +77,7 @@ TEST_F(Keys, RSwitchesTheStrobeCycleOnAndOff) {
     EXPECT_FALSE(hud->strobeState);
 }
 
-TEST_F(Keys, DigitKeysChooseTheFrequencies) {
+TEST_F(PlayerKeys, DigitKeysChooseTheFrequencies) {
     auto q = addPlayer(4, 1);
     q->strobeFreq3 = 12;
     world->remove(p);
@@ -95,7 +91,7 @@ TEST_F(Keys, DigitKeysChooseTheFrequencies) {
     }
 }
 
-TEST_F(Keys, ConstructorFrequenciesComeFromTheLevel) {
+TEST_F(PlayerKeys, ConstructorFrequenciesComeFromTheLevel) {
     auto q = std::make_shared<ThePlayer>(0, 0, 0, 10, 7, 8, 9, 11);
     EXPECT_EQ(TheWorld::strobeInterval, 7);
     EXPECT_EQ(q->strobeFreq2, 8);
@@ -106,31 +102,40 @@ TEST_F(Keys, ConstructorFrequenciesComeFromTheLevel) {
     EXPECT_FALSE(std::make_shared<ThePlayer>(0, 0, 0, 10, 5, 6, 10, 14, "true")->isMirror);
 }
 
-TEST_F(Keys, InteractProbesSwitchesBelowAndPortalsWhereThePlayerStands) {
+TEST_F(PlayerKeys, InteractProbesSwitchesBelowAndPortalsWhereThePlayerStands) {
     // The player's box is x 60..73, y 30..56. A switch whose top edge is the
     // player's bottom edge is found one pixel down; a portal there is not.
     auto sw = target(60, 56, "switch");
     auto ss = target(50, 56, "strobeSwitch");
     auto rs = target(40, 56, "ResetSwitch");
-    auto below = target(60, 56, "levelPortal");
+    auto below = std::make_shared<LevelPortal>(2, 0, 10, 3);
+    below->y = 56;
+    world->add(below);
     settle();
     tap(kE);
     step();
     EXPECT_EQ(sw->toggles, 1);
     EXPECT_EQ(ss->toggles, 1);
     EXPECT_EQ(rs->toggles, 1);
-    EXPECT_TRUE(below->loads.empty());
+    EXPECT_EQ(TSL::_goto, nullptr);
 
-    auto portal = target(50, 20, "levelPortal");
+    // A portal overlapping the player: a new level for the portal's own id,
+    // in the same press that toggles the switch. Id 0 is no level: it builds
+    // an empty level rather than going to the hub.
+    world->add(std::make_shared<LevelPortal>(2, 1, 10, 0));
     settle();
+    auto hub = std::make_shared<tessel::World>();
+    TheWorld::hubWorld = hub;
     tap(kE);
     step();
-    ASSERT_EQ(portal->loads.size(), 1u);
-    EXPECT_EQ(portal->loads[0], 0u);  // the portal's own level
+    ASSERT_NE(TSL::_goto, nullptr);
+    EXPECT_NE(TSL::_goto, hub);
+    EXPECT_EQ(TSL::_goto->className(), "TheWorld");
+    EXPECT_EQ(logLines().back(), "Invalid levelID!(0)");
     EXPECT_EQ(sw->toggles, 2);
 }
 
-TEST_F(Keys, EscapeGoesBackToTheHub) {
+TEST_F(PlayerKeys, EscapeGoesBackToTheHub) {
     auto hub = std::make_shared<tessel::World>();
     TheWorld::hubWorld = hub;
     tap(kEscape);
@@ -138,7 +143,7 @@ TEST_F(Keys, EscapeGoesBackToTheHub) {
     EXPECT_EQ(TSL::_goto, hub);
 }
 
-TEST_F(Keys, AltWithSReleasedQuits) {
+TEST_F(PlayerKeys, AltWithSReleasedQuits) {
     keyDown(kS);
     step();
     keyUp(kS);
@@ -152,13 +157,13 @@ TEST_F(Keys, AltWithSReleasedQuits) {
     EXPECT_TRUE(platform::Lib::closed());
 }
 
-TEST_F(Keys, DebugKeysStayInactive) {
+TEST_F(PlayerKeys, DebugKeysStayInactive) {
     tap(kF5);
     step();
     EXPECT_EQ(TheWorld::timeRate, 1);
 }
 
-TEST_F(Keys, AMirrorActsOnEveryKeyToo) {
+TEST_F(PlayerKeys, AMirrorActsOnEveryKeyToo) {
     auto mirror = addPlayer(6, 1, 0, "True");
     auto sw = target(60, 56, "switch");
     auto sw2 = target(180, 56, "switch");
@@ -181,7 +186,7 @@ TEST_F(Keys, AMirrorActsOnEveryKeyToo) {
     EXPECT_EQ(mirror->x - 180, p->x - 60);
 }
 
-TEST_F(Keys, TheConsoleBlocksInputAndJumpsWhileOpen) {
+TEST_F(PlayerKeys, TheConsoleBlocksInputAndJumpsWhileOpen) {
     DevConsole::consoleOn = true;
     keyDown(kRight);
     tap(kSpace);
