@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -140,6 +141,8 @@ struct Climbable {
     std::string name;
     std::function<EntityPtr(int, int)> make;
 };
+
+void PrintTo(const Climbable& c, std::ostream* os) { *os << c.name; }
 
 class ClimbableTiles : public BlockLevel, public ::testing::WithParamInterface<Climbable> {};
 
