@@ -186,6 +186,7 @@ TEST_F(PlayerKeys, AMirrorActsOnEveryKeyToo) {
     EXPECT_EQ(mirror->x - 180, p->x - 60);
 }
 
+#ifdef PLAYERTEST_HAS_DEVCONSOLE
 TEST_F(PlayerKeys, TheConsoleBlocksInputAndJumpsWhileOpen) {
     DevConsole::consoleOn = true;
     keyDown(kRight);
@@ -196,3 +197,4 @@ TEST_F(PlayerKeys, TheConsoleBlocksInputAndJumpsWhileOpen) {
     DevConsole::consoleOn = false;
     keyUp(kRight);
 }
+#endif
