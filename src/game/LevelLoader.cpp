@@ -7,53 +7,21 @@
 #include <limits>
 
 #include "game/Assets.h"
+#include "game/CameraNode.h"
+#include "game/Checkpoint.h"
+#include "game/GateEnd.h"
+#include "game/LevelPortal.h"
+#include "game/LineObject.h"
+#include "game/TheFence.h"
+#include "game/TheLadder.h"
+#include "game/ThePlayer.h"
+#include "game/TheSpike.h"
+#include "game/TheSpring.h"
 #include "game/TheWorld.h"
-#include "platform/Lib.h"
+#include "game/TutorialGraphic.h"
 #include "platform/convert.h"
 #include "tessel/Entity.h"
 #include "tessel/TSL.h"
-
-#if __has_include("game/ThePlayer.h")
-#include "game/ThePlayer.h"
-#define QUORVAIN_HAS_PLAYER 1
-#endif
-#if __has_include("game/Checkpoint.h")
-#include "game/Checkpoint.h"
-#define QUORVAIN_HAS_CHECKPOINT 1
-#endif
-#if __has_include("game/CameraNode.h")
-#include "game/CameraNode.h"
-#define QUORVAIN_HAS_CAMERANODE 1
-#endif
-#if __has_include("game/LineObject.h")
-#include "game/LineObject.h"
-#define QUORVAIN_HAS_LINEOBJECT 1
-#endif
-#if __has_include("game/TutorialGraphic.h")
-#include "game/TutorialGraphic.h"
-#define QUORVAIN_HAS_TUTORIALGRAPHIC 1
-#endif
-#if __has_include("game/TheSpring.h")
-#include "game/TheSpring.h"
-#define QUORVAIN_HAS_SPRING 1
-#endif
-#if __has_include("game/TheSpike.h")
-#include "game/TheSpike.h"
-#define QUORVAIN_HAS_SPIKE 1
-#endif
-#if __has_include("game/GateEnd.h")
-#include "game/GateEnd.h"
-#define QUORVAIN_HAS_GATEEND 1
-#endif
-#if __has_include("game/TheFence.h")
-#include "game/TheFence.h"
-#define QUORVAIN_HAS_FENCE 1
-#endif
-#if __has_include("game/TheLadder.h")
-#include "game/TheLadder.h"
-#define QUORVAIN_HAS_LADDER 1
-#endif
-#include "game/LevelPortal.h"
 
 using tessel::TSL;
 
@@ -185,12 +153,10 @@ void LevelLoader::registerObject(Registration registration, const Attributes& at
             TheWorld::checkpointArray.set(attrs.integer("checkpointNo"), obj);
         break;
     case Registration::Player:
-#ifdef QUORVAIN_HAS_PLAYER
         if (attrs.text("isMirror") == "True")
             TheWorld::playerMirror = std::dynamic_pointer_cast<ThePlayer>(obj);
         else
             TheWorld::player = std::dynamic_pointer_cast<ThePlayer>(obj);
-#endif
         break;
     case Registration::Monster:  // counted before it is made
     case Registration::None:
@@ -217,57 +183,40 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     // Kinds whose classes are not part of the game yet have no factory.
     const LevelLoader::Factory none;
 
-#ifdef QUORVAIN_HAS_PLAYER
     kind("thePlayer", Registration::Player, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<ThePlayer>(a.cell("x"), a.cell("y"), a.integer("strobeMode"),
                                            a.integer("layer"), a.integer("freq1", 5),
                                            a.integer("fre2", 6), a.integer("freq3", 10),
                                            a.integer("freq4", 14), a.text("isMirror", "false"));
     });
-#else
-    kind("thePlayer", Registration::Player, none);
-#endif
 
-#ifdef QUORVAIN_HAS_LINEOBJECT
     kind("LineObject", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<LineObject>(a.floating("x"), a.floating("y"),
                                             a.integer("width", 30), a.integer("height", 30),
                                             static_cast<double>(a.integer("angle", 0)),
                                             a.integer("layer", 11));
     }, true);
-#else
-    kind("LineObject", Registration::None, none, true);
-#endif
 
-#ifdef QUORVAIN_HAS_TUTORIALGRAPHIC
     kind("TutorialGraphic", Registration::None, [](const Attributes& a) -> EntityPtr {
         std::string id = a.text("graphicID", "");
-        // A picture the asset list lacks would leave the object without a
-        // source image; the level loads on without it.
+        // The picture comes from the level file; one the asset list lacks
+        // leaves the decoration blank (the asset list traces the lookup),
+        // and the level loads on.
         Assets::initialize();
         auto type = Assets::resourceTypes.find(LevelLoader::tutorialPicture(id));
         if (type == Assets::resourceTypes.end() || type->second != "image") {
             TSL::logItems("Level file names an unknown tutorial picture (graphicID \"" + id +
                           "\"); it is not drawn.");
-            platform::trace("LevelLoader", __LINE__, "Unknown graphicID \"" + id + "\"");
-            return nullptr;
         }
         return std::make_shared<TutorialGraphic>(a.floating("x"), a.floating("y"),
                                                  a.integer("width", 30), a.integer("height", 30),
                                                  id, a.integer("layer", 11));
     }, true);
-#else
-    kind("TutorialGraphic", Registration::None, none, true);
-#endif
 
-#ifdef QUORVAIN_HAS_SPRING
     kind("theSpring", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheSpring>(a.cell("x"), a.cell("y"), a.integer("layer"),
                                            static_cast<double>(a.integer("jumpHeight", 12)));
     });
-#else
-    kind("theSpring", Registration::None, none);
-#endif
 
     kind("theKey", Registration::None, none);
     kind("movingSpike", Registration::Switch, none);
@@ -275,14 +224,10 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("projectileGun", Registration::Switch, none);
     kind("movingProjectileGun", Registration::Switch, none);
 
-#ifdef QUORVAIN_HAS_SPIKE
     kind("theSpike", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheSpike>(a.cell("x"), a.cell("y"), a.integer("strobe"),
                                           a.integer("spikeDir"), a.integer("layer"));
     });
-#else
-    kind("theSpike", Registration::None, none);
-#endif
 
     kind("wallGun", Registration::Switch, none);
     kind("movingWallGun", Registration::Switch, none);
@@ -295,19 +240,14 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("CheckGateHori", Registration::Switch, none);
     kind("filterGateHori", Registration::Switch, none);
 
-#ifdef QUORVAIN_HAS_CHECKPOINT
     kind("Checkpoint", Registration::Checkpoint, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<Checkpoint>(a.cell("x"), a.cell("y"), a.integer("checkpointNo"),
                                             a.integer("strobeStore"));
     });
-#else
-    kind("Checkpoint", Registration::Checkpoint, none);
-#endif
 
     kind("movingMonsterGun", Registration::Switch, none);
     kind("trapSpike", Registration::Switch, none);
 
-#ifdef QUORVAIN_HAS_GATEEND
     kind("gateEndTop", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<GateEnd>(a.pixel("x"), a.pixelPlus26("y"), a.integer("layer"));
     });
@@ -317,27 +257,14 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("gateEndLeft", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<GateEnd>(a.pixelPlus26("x"), a.pixel("y"), a.integer("layer"));
     });
-#else
-    kind("gateEndTop", Registration::None, none);
-    kind("gateEndBottom", Registration::None, none);
-    kind("gateEndLeft", Registration::None, none);
-#endif
 
-#ifdef QUORVAIN_HAS_FENCE
     kind("theFence", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheFence>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
-#else
-    kind("theFence", Registration::None, none);
-#endif
 
-#ifdef QUORVAIN_HAS_LADDER
     kind("theLadder", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheLadder>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
-#else
-    kind("theLadder", Registration::None, none);
-#endif
 
     kind("theSwitch", Registration::None, none);
     kind("resetSwitch", Registration::None, none);
@@ -345,7 +272,6 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("pressureSwitch", Registration::None, none);
     kind("theMonster", Registration::Monster, none);
 
-#ifdef QUORVAIN_HAS_CAMERANODE
     kind("CameraNode", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<CameraNode>(
             a.cell("x"), a.cell("y"), a.integer("cameraLeftX"), a.integer("cameraRightX"),
@@ -354,9 +280,6 @@ std::vector<LevelLoader::NodeKind> makeTable() {
             a.floating("moveToX"), a.floating("moveToY"), a.floating("moveTime"),
             a.floating("xScrollFactor"), a.floating("yScrollFactor"));
     });
-#else
-    kind("CameraNode", Registration::None, none);
-#endif
 
     kind("monsterNode", Registration::Switch, none);
 

@@ -7,28 +7,14 @@
 
 #include "game/Assets.h"
 #include "game/LevelLoader.h"
+#include "game/StrobeFX.h"
+#include "game/TheWall.h"
+#include "gui/StrobeHud.h"
 #include "lvls/VDKLvlSelect.h"
 #include "tessel/Entity.h"
 #include "tessel/Error.h"
 #include "tessel/TSL.h"
 #include "tessel/debug/Console.h"
-
-#if __has_include("game/TheWall.h")
-#include "game/TheWall.h"
-#define QUORVAIN_HAS_WALL 1
-#endif
-#if __has_include("gui/StrobeHud.h")
-#include "gui/StrobeHud.h"
-#define QUORVAIN_HAS_STROBEHUD 1
-#endif
-#if __has_include("game/StrobeFX.h")
-#include "game/StrobeFX.h"
-#define QUORVAIN_HAS_STROBEFX 1
-#endif
-#if __has_include("game/ThePlayer.h")
-#include "game/ThePlayer.h"
-#define QUORVAIN_HAS_PLAYER 1
-#endif
 
 using tessel::TSL;
 
@@ -163,11 +149,9 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
     // read also makes the console when nothing has yet.
     TSL::getConsole()->getDebug();
 
-#ifdef QUORVAIN_HAS_STROBEHUD
     // Before any player: a player's constructor reports to the display.
     strobeHud = std::make_shared<gui::StrobeHud>();
     add(strobeHud);
-#endif
 
     for (const LevelLoader::NodeKind& kind : LevelLoader::nodeKinds()) {
         if (!kind.make) continue;
@@ -201,17 +185,13 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
         const int64_t cells = std::min<int64_t>(static_cast<int64_t>(levelArray.size()), rows * columns);
         for (int64_t i = 0; i < cells; ++i) {
             if (levelArray[static_cast<size_t>(i)] != "1") continue;
-#ifdef QUORVAIN_HAS_WALL
             add(std::make_shared<TheWall>(static_cast<int>(i % columns), static_cast<int>(i / columns), 8));
-#endif
         }
     }
 
-#ifdef QUORVAIN_HAS_STROBEFX
     strobe = std::make_shared<StrobeFX>();
     add(strobe);
     strobe->setLayer(0);
-#endif
 }
 
 // ---- the strobe cycle -----------------------------------------------------------

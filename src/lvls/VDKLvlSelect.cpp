@@ -1,13 +1,9 @@
 #include "lvls/VDKLvlSelect.h"
 
 #include "game/LevelSelectButton.h"
+#include "game/TutorialGraphic.h"
 #include "platform/Lib.h"
 #include "tessel/utils/Input.h"
-
-#if __has_include("game/TutorialGraphic.h")
-#include "game/TutorialGraphic.h"
-#define QUORVAIN_HAS_TUTORIALGRAPHIC 1
-#endif
 
 using tessel::utils::Input;
 
@@ -33,10 +29,8 @@ constexpr int kQuitKey = 115;
 TESSEL_DEFINE_CLASS(VDKLvlSelect, "lvls.VDKLvlSelect", tessel::World) {}
 
 VDKLvlSelect::VDKLvlSelect() {
-#ifdef QUORVAIN_HAS_TUTORIALGRAPHIC
     // The background, at its own size, behind the buttons.
     add(std::make_shared<TutorialGraphic>(0.0, 0.0, 30, 30, "level_select", 11));
-#endif
     for (const ButtonPlace& b : kButtons)
         add(std::make_shared<LevelSelectButton>(b.column, b.row, b.levelNo));
     platform::Mouse::show();

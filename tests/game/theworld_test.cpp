@@ -133,9 +133,9 @@ TEST_F(TheWorldTest, StaticsAreResetBeforeTheFileIsRead) {
     loadertest::FixtureLevelRoot root("table");
     TheWorld::tileRes = 7;
     auto w = std::make_shared<TheWorld>(14);  // levels/Level3.oel: one portal
-    auto all = loadertest::linkedInAddOrder(*w);
-    ASSERT_EQ(all.size(), 1u);
-    auto portal = std::dynamic_pointer_cast<LevelPortal>(all[0]);
+    std::shared_ptr<LevelPortal> portal;
+    for (const auto& e : loadertest::linkedInAddOrder(*w))
+        if (auto p = std::dynamic_pointer_cast<LevelPortal>(e)) portal = p;
     ASSERT_NE(portal, nullptr);
     EXPECT_EQ(portal->x, 30);  // 45 px → tile 1 → 30 px, at the reset tile size
     EXPECT_EQ(portal->y, 0);   // -15 px → tile 0
