@@ -35,10 +35,13 @@ struct HubTest : ::testing::Test {
     std::unique_ptr<testsupport::HeadlessApp<Main>> app;
     int64_t clock = 0;
 
+    // Where "levels/" points, under tests/data/levels.
+    virtual const char* levelFolder() const { return "table"; }
+
     void SetUp() override {
         TheWorld::resetStatics();
         tessel::utils::Input::resetAll();
-        levels = std::make_unique<loadertest::FixtureLevelRoot>("table");
+        levels = std::make_unique<loadertest::FixtureLevelRoot>(levelFolder());
         app = std::make_unique<testsupport::HeadlessApp<Main>>(1280, 960, 640, 480, 60.0, true);
         step();  // the hub becomes current
     }
@@ -207,6 +210,33 @@ TEST_F(HubTest, WindowCloseButtonQuits) {
     ASSERT_FALSE(platform::Lib::closed());
     send(Kind::Quit);
     EXPECT_TRUE(platform::Lib::closed());
+}
+
+namespace {
+
+struct BrokenLevelHubTest : HubTest {
+    const char* levelFolder() const override { return "broken"; }  // Level2.oel is malformed
+};
+
+}  // namespace
+
+TEST_F(BrokenLevelHubTest, MalformedLevelErrorLeavesTheLoop) {
+    moveTo(70, 130);
+    press(70, 130);
+    RawEvent up;
+    up.kind = Kind::MouseUp;
+    up.x = windowX(70);
+    up.y = windowY(130);
+    app->backend->pushEvent(up);
+    app->backend->setTime(clock + 17);  // the next poll runs a step
+    try {
+        platform::Lib::poll();
+        FAIL() << "no error";
+    } catch (const tessel::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"levels/Level2.oel\" is not well-formed XML"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 // ---- level portals ----------------------------------------------------------------
