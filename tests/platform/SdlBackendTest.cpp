@@ -22,6 +22,7 @@ protected:
         s.height = 200;
         s.flags = 4;
         s.title = "smoke";
+        s.icon = platform::BitmapData::create(16, 16, true, 0x80FF0000);
         ASSERT_TRUE(backend.open(s)) << SDL_GetError();
         RawEvent drain;
         while (backend.pollEvent(drain)) {}
@@ -122,6 +123,50 @@ TEST_F(Sdl, WaitingReturnsForAnEventWithoutEatingIt) {
     before = backend.now();
     backend.waitUntil(before + 30);
     EXPECT_GE(backend.now() - before, 29);
+}
+
+TEST_F(Sdl, PluggedJoystickIsOpenedAndReportsScaledAxes) {
+    // The dummy window never has focus, and SDL drops joystick input for
+    // unfocused windows unless told otherwise.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    RawEvent r;
+    std::vector<RawEvent> got;
+    while (backend.pollEvent(r)) got.push_back(r);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].kind, RawEvent::Kind::JoyAdded);
+    const int device = got[0].device;
+
+    // Only an opened joystick reports: the backend opened it on arrival.
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(device);
+    ASSERT_NE(joy, nullptr);
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joy, 1, 16384), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joy, 3, SDL_PRESSED), 0);
+    SDL_JoystickUpdate();
+    got.clear();
+    while (backend.pollEvent(r)) got.push_back(r);
+    bool button = false;
+    double axisValue = 0;
+    for (const RawEvent& e : got) {
+        if (e.kind == RawEvent::Kind::JoyAxis && e.id == 1) {
+            EXPECT_EQ(e.device, device);
+            axisValue = e.value;  // SDL may report the resting value first
+        }
+        if (e.kind == RawEvent::Kind::JoyButtonDown) {
+            button = true;
+            EXPECT_EQ(e.id, 3);
+        }
+    }
+    EXPECT_NEAR(axisValue, 0.5, 0.001);
+    EXPECT_TRUE(button);
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    got.clear();
+    while (backend.pollEvent(r)) got.push_back(r);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().kind, RawEvent::Kind::JoyRemoved);
+    EXPECT_EQ(got.back().device, device);
 }
 
 TEST(SdlMessageBox, WithoutADisplayItReportsFailure) {

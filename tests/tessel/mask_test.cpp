@@ -9,6 +9,7 @@
 #include "tessel/Mask.h"
 #include "tessel/TSL.h"
 #include "tessel/World.h"
+#include "tessel/math/Projection.h"
 #include "world_fixtures.h"
 
 namespace tessel {
@@ -151,6 +152,22 @@ TEST(Mask, MaskedEntitiesDecideOverlapsThroughTheirMasks) {
     EXPECT_EQ(mover->collide("wall", 14, 2), nullptr);
 }
 
+TEST(Mask, TheAskingEntitysMaskDecidesAndSeesTheProbePosition) {
+    World w;
+    auto half = std::make_shared<LeftHalf>();
+    auto mover = holder(0, 0, 20, 10, half);
+    auto wall = holder(15, 0, 4, 4);
+    wall->setType("wall");
+    w.add(mover);
+    w.add(wall);
+    w.updateLists();
+    // At 0 the mover's left half ends at 10: the wall at 15 overlaps the box only.
+    EXPECT_EQ(mover->collide("wall", 0, 0), nullptr);
+    // Placed at 10 for the query, the left half reaches 20.
+    EXPECT_EQ(mover->collide("wall", 10, 0), wall);
+    EXPECT_DOUBLE_EQ(mover->x, 0);
+}
+
 TEST(Mask, PointAndRectangleTestsHandTheProbeEntityToTheMask) {
     auto half = std::make_shared<LeftHalf>();
     auto e = holder(0, 0, 20, 10, half);
@@ -233,3 +250,29 @@ TEST(Mask, MasklistEntryHandsTheTestToTheList) {
 
 }  // namespace
 }  // namespace tessel
+
+TEST(MaskProjection, BoxOnTheAxesAndIntervalRules) {
+    tessel::Entity e(0, 0);
+    e.width = 10;
+    e.height = 20;
+    e.originX = 5;
+    e.originY = 10;
+    auto mask = std::make_shared<tessel::Mask>();
+    e.setMask(mask);
+    tessel::math::Projection p;
+    mask->project(platform::Point(1, 0), p);
+    EXPECT_DOUBLE_EQ(p.min, -5);
+    EXPECT_DOUBLE_EQ(p.max, 5);
+    mask->project(platform::Point(0, 1), p);
+    EXPECT_DOUBLE_EQ(p.min, -10);
+    EXPECT_DOUBLE_EQ(p.max, 10);
+
+    tessel::math::Projection a, b, c;
+    a.min = 0; a.max = 1;
+    b.min = 2; b.max = 3;
+    c.min = 1; c.max = 2;
+    EXPECT_TRUE(a.overlaps(b));   // disjoint intervals answer true
+    EXPECT_FALSE(a.overlaps(c));  // a shared point answers false
+    EXPECT_EQ(a.toString(), "[ 0, 1 ]");
+    EXPECT_DOUBLE_EQ(b.getOverlap(a), 3 - 0);
+}
