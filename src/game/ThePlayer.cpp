@@ -1,6 +1,7 @@
 #include "game/ThePlayer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "game/LevelPortal.h"
@@ -286,11 +287,15 @@ void ThePlayer::inputSteps() {
     }
 
     if (Input::check(9) && debugOn()) {
-        if (Input::released("left") && TheWorld::checkpointArray.get(currentCheckpoint - 1)) {
+        // Checkpoint numbers come from level files; the extremes have no
+        // neighbour to step to.
+        if (Input::released("left") && currentCheckpoint != INT32_MIN &&
+            TheWorld::checkpointArray.get(currentCheckpoint - 1)) {
             currentCheckpoint -= 1;
             killPlayer();
         }
-        if (Input::released("right") && TheWorld::checkpointArray.get(currentCheckpoint + 1)) {
+        if (Input::released("right") && currentCheckpoint != INT32_MAX &&
+            TheWorld::checkpointArray.get(currentCheckpoint + 1)) {
             currentCheckpoint += 1;
             killPlayer();
         }

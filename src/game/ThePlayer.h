@@ -38,7 +38,7 @@ public:
     // The camera push: follows the player once it leaves the central zone.
     virtual void moveCamera();
     // Start a timed camera move to a target over `time` seconds; a target of
-    // 0 means no move.
+    // 0, or a target or time that is not a finite number, means no move.
     virtual void cam_MoveToYPos(double targetY, double time);
     virtual void cam_MoveToXPos(double targetX, double time);
     // Advances the timed camera moves.

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 
 #include "game/Checkpoint.h"
@@ -190,6 +191,19 @@ TEST_F(PlayerRespawn, CheckpointSteppingNeedsTheDebugConsole) {
     step();
     EXPECT_EQ(p->currentCheckpoint, 2);
     EXPECT_EQ(p->x, 300);
+
+    // The extreme numbers have no neighbour: nothing happens.
+    for (int extreme : {INT32_MIN, INT32_MAX}) {
+        p->x = 2000;  // away from every checkpoint
+        p->currentCheckpoint = extreme;
+        for (int key : {kLeft, kRight}) {
+            keyDown(key);
+            step();
+            keyUp(key);
+            step();
+        }
+        EXPECT_EQ(p->currentCheckpoint, extreme);
+    }
 }
 
 TEST_F(PlayerRespawn, KillPlayerIsReachableByName) {
