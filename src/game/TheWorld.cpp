@@ -170,6 +170,7 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
 
     // The tile grid: the last "Solids" counts; every character but the line
     // feed is a cell.
+    levelArray.clear();
     pugi::xml_node solids;
     for (pugi::xml_node s : root.children("Solids")) solids = s;
     pugi::xml_node gridNode = solids.first_child();

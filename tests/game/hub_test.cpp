@@ -11,6 +11,7 @@
 #include "game/LevelSelectButton.h"
 #include "game/Main.h"
 #include "game/TheWorld.h"
+#include "game/TutorialGraphic.h"
 #include "loader_fixtures.h"
 #include "lvls/VDKLvlSelect.h"
 #include "platform/Lib.h"
@@ -91,6 +92,15 @@ struct HubTest : ::testing::Test {
 TEST_F(HubTest, GameStartsInTheHubWithElevenButtons) {
     ASSERT_EQ(current(), "hub");
     auto all = loadertest::linkedInAddOrder(*TSL::getWorld());
+    ASSERT_EQ(all.size(), 12u);
+    // The background first, at its own size, behind the buttons.
+    auto background = std::dynamic_pointer_cast<TutorialGraphic>(all[0]);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->x, 0);
+    EXPECT_EQ(background->y, 0);
+    EXPECT_EQ(background->getLayer(), 11);
+    ASSERT_NE(background->img, nullptr);
+    EXPECT_EQ(background->img->scaleX, 1.0);
     struct Place {
         double x, y;
         int level;

@@ -323,8 +323,9 @@ TEST_F(LoaderTest, LoadingEmptiesTheWorldFirst) {
     auto w = load(fixtureBytes("loader/grid_lf.oel"));
     w->updateLists();
     ASSERT_GT(w->getCount(), 0);
-    w->loadLevel(bytesOf(R"(<l width="30" height="30"><Solids>1</Solids></l>)"));
+    w->loadLevel(bytesOf(R"(<l width="60" height="30"><Solids>01</Solids></l>)"));
     auto all = linkedInAddOrder(*w);
-    EXPECT_EQ(wallSpots(all), (std::vector<Spot>{{0, 0}}));
+    EXPECT_EQ(w->levelArray, (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(wallSpots(all), (std::vector<Spot>{{30, 0}}));
     EXPECT_EQ(all.size(), 3u);  // display, wall, flash
 }
