@@ -1,0 +1,291 @@
+#include "tessel/graphics/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Graphics.h"
+#include "platform/convert.h"
+#include "tessel/Error.h"
+#include "tessel/TSL.h"
+
+namespace tessel::graphics {
+
+namespace {
+
+constexpr int32_t kWhite = 0xFFFFFF;
+
+// Turns `m` by `degrees` (counter-clockwise on a y-down screen). Quarter turns
+// use exact sines and cosines: the rounding error of sin(π) and friends would
+// otherwise shift pixel edges by a hair and make turned sprites, which the
+// levels use for spikes, gates and guide lines, lose or smear pixels.
+void rotateDegrees(platform::Matrix& m, double degrees) {
+    double q = degrees / 90.0;
+    if (!std::isfinite(q) || q != std::floor(q)) {
+        m.rotate(degrees * std::numbers::pi / -180.0);
+        return;
+    }
+    // Unit cosine and sine of `degrees`; the matrix turns by -degrees radians.
+    static constexpr double kCos[4] = {1, 0, -1, 0};
+    static constexpr double kSin[4] = {0, 1, 0, -1};
+    int quarter = static_cast<int>(std::fmod(q, 4.0));
+    if (quarter < 0) quarter += 4;
+    const double cs = kCos[quarter], sn = -kSin[quarter];
+    m = platform::Matrix(m.a * cs - m.b * sn, m.a * sn + m.b * cs, m.c * cs - m.d * sn,
+                         m.c * sn + m.d * cs, m.tx * cs - m.ty * sn, m.tx * sn + m.ty * cs);
+}
+
+bool isUnitOrZero(double v) { return v == 0 || v == 1 || v == -1; }
+
+// A matrix that only flips and quarter-turns maps whole pixels to whole
+// pixels once its translation is whole; rounding the translation the way
+// copyPixels rounds its destination keeps both drawing paths on the same pixels.
+void snapPixelPermutation(platform::Matrix& m) {
+    if (!isUnitOrZero(m.a) || !isUnitOrZero(m.b) || !isUnitOrZero(m.c) || !isUnitOrZero(m.d))
+        return;
+    if (std::fabs(m.a) + std::fabs(m.b) != 1 || std::fabs(m.c) + std::fabs(m.d) != 1) return;
+    int32_t tx, ty;
+    // A translation that names no pixel stays as it is: the draw then draws nothing.
+    if (!platform::toPixel(m.tx, tx) || !platform::toPixel(m.ty, ty)) return;
+    m.tx = tx;
+    m.ty = ty;
+}
+
+}  // namespace
+
+std::map<std::string, platform::BitmapDataPtr> Image::_flips;
+
+TESSEL_DEFINE_CLASS(Image, "tessel.graphics.Image", Graphic) {
+    using reflect::getterOf;
+    using reflect::plainField;
+    using reflect::setterOf;
+    plainField(info, "angle", &Image::angle);
+    plainField(info, "scale", &Image::scale);
+    plainField(info, "scaleX", &Image::scaleX);
+    plainField(info, "scaleY", &Image::scaleY);
+    plainField(info, "originX", &Image::originX);
+    plainField(info, "originY", &Image::originY);
+    plainField(info, "smooth", &Image::smooth);
+    // Properties: read through the getter, written to the stored value.
+    info.field(
+        "alpha", [](Object& o) -> Value { return static_cast<Image&>(o).getAlpha(); },
+        setterOf(&Image::_alpha), getterOf(&Image::_alpha));
+    info.field(
+        "color", [](Object& o) -> Value { return static_cast<Image&>(o).getColor(); },
+        setterOf(&Image::_color), getterOf(&Image::_color));
+    // Read-only by name: flipping must swap the two orientations together.
+    info.field(
+        "flipped", [](Object& o) -> Value { return static_cast<Image&>(o).getFlipped(); },
+        nullptr, getterOf(&Image::_flipped));
+    info.field("width", [](Object& o) -> Value { return static_cast<Image&>(o).getWidth(); },
+               nullptr);
+    info.field("height", [](Object& o) -> Value { return static_cast<Image&>(o).getHeight(); },
+               nullptr);
+    info.field("scaledWidth",
+               [](Object& o) -> Value { return static_cast<Image&>(o).getScaledWidth(); },
+               nullptr);
+    info.field("scaledHeight",
+               [](Object& o) -> Value { return static_cast<Image&>(o).getScaledHeight(); },
+               nullptr);
+    info.method("centerOrigin", [](Object& o, const std::vector<Value>&) -> Value {
+        static_cast<Image&>(o).centerOrigin();
+        return {};
+    });
+    info.method("centerOO", [](Object& o, const std::vector<Value>&) -> Value {
+        static_cast<Image&>(o).centerOO();
+        return {};
+    });
+}
+
+Image::Image(const std::string& source, platform::RectanglePtr clipRect, const std::string&) {
+    init();
+    _class = source;
+    _source = TSL::getBitmap(source);
+    setup(std::move(clipRect));
+}
+
+Image::Image(platform::BitmapDataPtr source, platform::RectanglePtr clipRect,
+             const std::string& name) {
+    init();
+    _source = std::move(source);
+    _class = name;
+    setup(std::move(clipRect));
+}
+
+void Image::setup(platform::RectanglePtr clipRect) {
+    if (!_source) throw Error("Invalid source image.");
+    _sourceRect = std::make_shared<platform::Rectangle>(_source->rect());
+    if (clipRect) {
+        if (clipRect->width == 0) clipRect->width = _source->width();
+        if (clipRect->height == 0) clipRect->height = _source->height();
+        _sourceRect = std::move(clipRect);
+    }
+    createBuffer();
+    updateBuffer();
+}
+
+void Image::init() {
+    angle = 0;
+    scaleY = scaleX = scale = 1;
+    originY = originX = 0;
+    _bitmap = std::make_shared<platform::Bitmap>();
+    _alpha = 1;
+    _flipped = false;
+    _color = kWhite;
+    _colorTransform = platform::ColorTransform();
+}
+
+void Image::createBuffer() {
+    _buffer = TSL::createBitmap(platform::truncToInt(_sourceRect->width),
+                                platform::truncToInt(_sourceRect->height), true);
+    _bufferRect = _buffer->rect();
+    _bitmap->bitmapData = _buffer;
+}
+
+void Image::updateBuffer(bool clearBefore) {
+    if (!_source || !_buffer) return;
+    if (clearBefore) _buffer->fillRect(_bufferRect, 0);
+    _buffer->copyPixels(*_source, *_sourceRect, *TSL::zero, false);
+    if (_tint) _buffer->colorTransform(_bufferRect, *_tint);
+}
+
+void Image::clear() {
+    if (_buffer) _buffer->fillRect(_bufferRect, 0);
+}
+
+void Image::render(const platform::BitmapDataPtr& target, const platform::Point& point,
+                   const platform::Point& camera) {
+    if (!_buffer || !target) return;
+    _point.x = x + point.x - scrollX * camera.x;
+    _point.y = y + point.y - scrollY * camera.y;
+
+    const double sx = scaleX * scale, sy = scaleY * scale;
+    if (angle == 0 && sx == 1 && sy == 1 && !blend) {
+        target->copyPixels(*_buffer, _bufferRect, _point, true);
+        return;
+    }
+
+    platform::Matrix& m = *TSL::matrix;
+    m.a = sx;
+    m.b = 0;
+    m.c = 0;
+    m.d = sy;
+    m.tx = -originX * m.a;
+    m.ty = -originY * m.d;
+    if (angle != 0) rotateDegrees(m, angle);
+    m.tx += originX + _point.x;
+    m.ty += originY + _point.y;
+    snapPixelPermutation(m);
+    // The buffer itself is the source: the bitmap-data draw honours `smooth`
+    // directly, whatever the wrapping display object's own flag says.
+    target->draw(*_buffer, &m, nullptr, blend.value_or(platform::BlendMode::Normal), nullptr,
+                 smooth);
+}
+
+int Image::getWidth() const { return platform::truncToInt(_bufferRect.width); }
+
+int Image::getHeight() const { return platform::truncToInt(_bufferRect.height); }
+
+int Image::getScaledWidth() const {
+    return platform::truncToInt(scaleX * _bufferRect.width * scale);
+}
+
+int Image::getScaledHeight() const {
+    return platform::truncToInt(scaleY * _bufferRect.height * scale);
+}
+
+void Image::centerOrigin() {
+    originX = platform::truncToInt(getWidth() * 0.5);
+    originY = platform::truncToInt(getHeight() * 0.5);
+}
+
+void Image::centerOO() {
+    x += originX;
+    y += originY;
+    centerOrigin();
+    x -= originX;
+    y -= originY;
+}
+
+int32_t Image::setColor(int32_t value) {
+    value = static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFFFFFu);
+    if (value == _color) return value;
+    _color = value;
+    applyTint();
+    return _color;
+}
+
+double Image::setAlpha(double value) {
+    // NaN would never compare equal to itself and would leave the tint
+    // undefined; it counts as fully transparent.
+    if (std::isnan(value) || value < 0) value = 0;
+    else if (value > 1) value = 1;
+    if (value == _alpha) return value;
+    _alpha = value;
+    applyTint();
+    return _alpha;
+}
+
+void Image::applyTint() {
+    if (_alpha == 1 && _color == kWhite) {
+        _tint = nullptr;
+        updateBuffer();
+        return;
+    }
+    _tint = &_colorTransform;
+    _colorTransform.redMultiplier = ((_color >> 16) & 0xFF) / 255.0;
+    _colorTransform.greenMultiplier = ((_color >> 8) & 0xFF) / 255.0;
+    _colorTransform.blueMultiplier = (_color & 0xFF) / 255.0;
+    // A NaN written past the setter (by name) still counts as 0.
+    _colorTransform.alphaMultiplier = std::isnan(_alpha) ? 0 : _alpha;
+    updateBuffer();
+}
+
+bool Image::setFlipped(bool value) {
+    if (value == _flipped) return value;
+    // An unnamed image has no key to share a mirrored copy under.
+    if (_class.empty()) return value;
+    _flipped = value;
+    platform::BitmapDataPtr previous = _source;
+    if (!value || _flip) {
+        _source = _flip;
+        _flip = previous;
+        updateBuffer();
+        return _flipped;
+    }
+    auto cached = _flips.find(_class);
+    if (cached != _flips.end()) {
+        _source = cached->second;
+    } else {
+        _source = TSL::createBitmap(previous->width(), previous->height(), true);
+        _flips[_class] = _source;
+        platform::Matrix& m = *TSL::matrix;
+        m.identity();
+        m.a = -1;
+        m.tx = _source->width();
+        _source->draw(*previous, &m);
+    }
+    _flip = previous;
+    updateBuffer();
+    return _flipped;
+}
+
+ImagePtr Image::createRect(int width, int height, int32_t color) {
+    auto bmp = TSL::createBitmap(width, height, true);
+    bmp->fillRect(bmp->rect(), 0xFF000000u | static_cast<uint32_t>(color));
+    return std::make_shared<Image>(bmp);
+}
+
+ImagePtr Image::createCircle(int radius, int32_t color) {
+    platform::Graphics& g = TSL::sprite->graphics();
+    g.clear();
+    g.beginFill(static_cast<uint32_t>(color));
+    g.drawCircle(radius, radius, radius);
+    // Widened first: doubling a huge radius must not overflow.
+    const int side = static_cast<int>(std::clamp<int64_t>(int64_t(radius) * 2, 0, INT32_MAX));
+    auto bmp = TSL::createBitmap(side, side, true);
+    bmp->draw(*TSL::sprite);
+    return std::make_shared<Image>(bmp);
+}
+
+}  // namespace tessel::graphics
