@@ -1,0 +1,37 @@
+#pragma once
+// An invisible tile that rewrites the main player's camera settings when a
+// player walks into it: the push zone, the scroll switches and factors, and a
+// timed move of the camera. It fires once per entry.
+
+#include <string>
+
+#include "tessel/Entity.h"
+
+class CameraNode : public tessel::Entity {
+public:
+    TESSEL_REFLECT()
+
+    // x and y are tile cells. A limit of -1 or a negative factor keeps the
+    // player's value; a move target of 0 starts no move on that axis.
+    CameraNode(int x, int y, int cameraLeftX, int cameraRightX, int cameraTopY, int cameraBottomY,
+               const std::string& disableXScroll = "False",
+               const std::string& disableYScroll = "False", double moveToX = 0,
+               double moveToY = 0, double moveTime = 1, double xScrollFactor = 1,
+               double yScrollFactor = 1);
+
+    void update() override;
+
+    int cameraLimitLeftX = 0;
+    int cameraLimitRightX = 0;
+    int cameraLimitTopY = 0;
+    int cameraLimitBottomY = 0;
+    bool disableXScroll = true;
+    bool disableYScroll = true;
+    double moveToX = 0;
+    double moveToY = 0;
+    double moveTime = 0;
+    double xScrollFactor = 0;
+    double yScrollFactor = 0;
+    // A player is inside and the node has fired.
+    bool hasCollided = false;
+};
