@@ -113,4 +113,6 @@ private:
     // Replaces the sprite by a fresh one of the current strobe mode; a mode
     // without a picture keeps the old one.
     void rebuildSprite(bool smooth);
+    // Steps 2 to 4 of update, shared with inputChecks.
+    void inputSteps();
 };

@@ -1,0 +1,72 @@
+#include "game/CameraNode.h"
+
+#include "game/ThePlayer.h"
+#include "game/TheWorld.h"
+#include "tessel/TSL.h"
+
+TESSEL_DEFINE_CLASS(CameraNode, "CameraNode", tessel::Entity) {
+    using tessel::reflect::plainField;
+    plainField(info, "cameraLimitLeftX", &CameraNode::cameraLimitLeftX);
+    plainField(info, "cameraLimitRightX", &CameraNode::cameraLimitRightX);
+    plainField(info, "cameraLimitTopY", &CameraNode::cameraLimitTopY);
+    plainField(info, "cameraLimitBottomY", &CameraNode::cameraLimitBottomY);
+    plainField(info, "disableXScroll", &CameraNode::disableXScroll);
+    plainField(info, "disableYScroll", &CameraNode::disableYScroll);
+    plainField(info, "moveToX", &CameraNode::moveToX);
+    plainField(info, "moveToY", &CameraNode::moveToY);
+    plainField(info, "moveTime", &CameraNode::moveTime);
+    plainField(info, "xScrollFactor", &CameraNode::xScrollFactor);
+    plainField(info, "yScrollFactor", &CameraNode::yScrollFactor);
+    plainField(info, "hasCollided", &CameraNode::hasCollided);
+}
+
+CameraNode::CameraNode(int x, int y, int cameraLeftX, int cameraRightX, int cameraTopY,
+                       int cameraBottomY, const std::string& disableXScroll,
+                       const std::string& disableYScroll, double moveToX, double moveToY,
+                       double moveTime, double xScrollFactor, double yScrollFactor) {
+    hasCollided = false;
+    width = TheWorld::tileRes;
+    height = TheWorld::tileRes;
+    originX = 0;
+    originY = 0;
+    setType("CameraNode");
+    this->x = x * TheWorld::tileRes;
+    this->y = y * TheWorld::tileRes;
+    cameraLimitLeftX = cameraLeftX;
+    cameraLimitRightX = cameraRightX;
+    tessel::TSL::logItems(cameraLimitLeftX, cameraLimitRightX);
+    cameraLimitTopY = cameraTopY;
+    cameraLimitBottomY = cameraBottomY;
+    // Only the exact text "False" keeps scrolling on.
+    this->disableXScroll = disableXScroll != "False";
+    this->disableYScroll = disableYScroll != "False";
+    this->moveToX = moveToX;
+    this->moveToY = moveToY;
+    this->moveTime = moveTime;
+    this->xScrollFactor = xScrollFactor;
+    this->yScrollFactor = yScrollFactor;
+}
+
+void CameraNode::update() {
+    auto hit = collide("player", x, y);
+    if (hit && !hasCollided) {
+        // Whichever player walked in, the settings belong to the main one:
+        // only it moves the camera.
+        if (auto& p = TheWorld::player) {
+            if (cameraLimitLeftX != -1) p->cameraLimitLeftX = cameraLimitLeftX;
+            if (cameraLimitRightX != -1) p->cameraLimitRightX = cameraLimitRightX;
+            if (cameraLimitTopY != -1) p->cameraLimitTopY = cameraLimitTopY;
+            if (cameraLimitBottomY != -1) p->cameraLimitBottomY = cameraLimitBottomY;
+            p->cam_disableXScroll = disableXScroll;
+            p->cam_disableYScroll = disableYScroll;
+            // Negative factors, and the NaN of an absent one, keep the player's.
+            if (xScrollFactor >= 0) p->cam_xScrollFactor = xScrollFactor;
+            if (yScrollFactor >= 0) p->cam_yScrollFactor = yScrollFactor;
+            p->cam_MoveToXPos(moveToX, moveTime);
+            p->cam_MoveToYPos(moveToY, moveTime);
+        }
+        hasCollided = true;
+    } else if (!hit) {
+        hasCollided = false;
+    }
+}

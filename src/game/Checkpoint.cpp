@@ -1,0 +1,31 @@
+#include "game/Checkpoint.h"
+
+#include "game/ThePlayer.h"
+#include "game/TheWorld.h"
+
+TESSEL_DEFINE_CLASS(Checkpoint, "Checkpoint", tessel::Entity) {
+    using tessel::reflect::plainField;
+    plainField(info, "checkpointNo", &Checkpoint::checkpointNo);
+    plainField(info, "strobeModeStore", &Checkpoint::strobeModeStore);
+}
+
+Checkpoint::Checkpoint(int x, int y, int checkpointNo, int strobeModeStore)
+    : checkpointNo(checkpointNo), strobeModeStore(strobeModeStore) {
+    width = TheWorld::tileRes;
+    height = TheWorld::tileRes;
+    originX = 0;
+    originY = 0;
+    setType("checkpoint");
+    this->x = x * TheWorld::tileRes;
+    this->y = y * TheWorld::tileRes;
+}
+
+void Checkpoint::update() {
+    // Every checkpoint records itself, spawn point or not: the last one
+    // touched decides where the next death leads, even when that is nowhere.
+    auto hit = collide("player", x, y);
+    if (auto* p = dynamic_cast<ThePlayer*>(hit.get())) {
+        p->currentCheckpoint = checkpointNo;
+        p->strobeModeStore = strobeModeStore;
+    }
+}

@@ -1,0 +1,343 @@
+#include <cmath>
+#include <limits>
+
+#include "game/CameraNode.h"
+#include "player_fixture.h"
+
+using namespace playertest;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Camera : PlayerLevel {
+    platform::Point& cam() { return *TSL::camera; }
+
+    // A player standing on a long floor at cell (cellX, 1).
+    std::shared_ptr<ThePlayer> standingPlayer(int cellX, const std::string& mirror = "false") {
+        floorAt(56, -3000, 400);
+        auto p = addPlayer(cellX, 1, 0, mirror);
+        settle();
+        step();
+        return p;
+    }
+
+    std::shared_ptr<CameraNode> node(int cx, int cy, int l, int r, int t, int b,
+                                     const std::string& dx = "False",
+                                     const std::string& dy = "False", double mx = 0,
+                                     double my = 0, double time = 1, double fx = 1, double fy = 1) {
+        auto n = std::make_shared<CameraNode>(cx, cy, l, r, t, b, dx, dy, mx, my, time, fx, fy);
+        world->add(n);
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(Camera, AStandingPlayerInsideTheZoneLeavesTheCamera) {
+    auto p = standingPlayer(13);  // screen x 390
+    step(20);
+    EXPECT_EQ(cam().x, 0);
+    EXPECT_EQ(cam().y, 0);
+    EXPECT_EQ(p->cameraMoveX, 0);
+}
+
+TEST_F(Camera, WalkingOutsideTheZoneDragsTheCameraWithASlowDrift) {
+    auto p = standingPlayer(13);  // screen x 390
+    keyDown(kRight);
+    double lastScreen = 390;
+    for (int i = 0; i < 80; ++i) {
+        step();
+        EXPECT_EQ(p->cameraMoveX, 2);
+        // The camera moves by the fractional speed, the player by whole
+        // pixels: the player slides slowly back across the screen.
+        double screen = p->x - cam().x;
+        EXPECT_LE(screen, lastScreen + 1);
+        EXPECT_GT(screen, 340);
+        lastScreen = screen;
+    }
+    EXPECT_LT(lastScreen, 350);  // inside the zone, yet still followed
+    EXPECT_GT(cam().x, 190);
+
+    // Releasing the walking key stops both the player and the follow.
+    keyUp(kRight);
+    double camX = cam().x;
+    step(3);
+    EXPECT_EQ(p->cameraMoveX, 0);
+    EXPECT_EQ(cam().x, camX);
+}
+
+TEST_F(Camera, FollowingBackwardsKeepsGoingUntilThePlayerStops) {
+    auto p = standingPlayer(10);
+    // A follow state of 2 with the player moving left: the camera goes along.
+    p->cameraMoveX = 2;
+    p->xSpeed = -2;
+    double before = cam().x;
+    p->moveCamera();
+    EXPECT_EQ(p->cameraMoveX, 2);
+    EXPECT_DOUBLE_EQ(cam().x, before - 2);
+    p->xSpeed = 0;
+    p->moveCamera();
+    EXPECT_EQ(p->cameraMoveX, 0);
+    EXPECT_DOUBLE_EQ(cam().x, before - 2);
+}
+
+TEST_F(Camera, ZonesAndStates) {
+    struct Case {
+        double screenX, screenY, xSpeed, ySpeed;
+        int moveXBefore;
+        int moveX, moveY;
+        double camDx, camDy;
+    };
+    const Case cases[] = {
+        {350, 200, 1.5, 0, 0, 2, 0, 1.5, 0},       // at the right limit moving right
+        {349, 200, 1.5, 0, 0, 0, 0, 0, 0},         // inside: no push
+        {250, 200, -1.5, 0, 0, 1, 0, -1.5, 0},     // at the left limit moving left
+        {260, 200, -1.5, 0, 2, 2, 0, -1.5, 0},     // memory: still following
+        {250, 200, -1.5, 0, 2, 1, 0, -1.5, 0},     // other limit switches direction
+        {400, 200, 0, 0, 2, 0, 0, 0, 0},           // stopped
+        {400, 200, -0.5, 0, 0, 0, 0, 0, 0},        // beyond the right limit moving in
+        {300, 50, 0, -3, 0, 0, 1, 0, -3},          // at the top limit rising
+        {300, 51, 0, -3, 0, 0, 0, 0, 0},
+        {300, 430, 0, 4, 0, 0, 2, 0, 4},           // at the bottom limit falling
+        {300, 440, 0, -4, 0, 0, 0, 0, 0},          // below it but rising
+    };
+    auto p = standingPlayer(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screenX << "," << c.screenY);
+        cam().x = 1000;
+        cam().y = 500;
+        p->x = 1000 + c.screenX;
+        p->y = 500 + c.screenY;
+        p->xSpeed = c.xSpeed;
+        p->ySpeed = c.ySpeed;
+        p->cameraMoveX = c.moveXBefore;
+        p->moveCamera();
+        EXPECT_EQ(p->cameraMoveX, c.moveX);
+        EXPECT_EQ(p->cameraMoveY, c.moveY);
+        EXPECT_DOUBLE_EQ(cam().x - 1000, c.camDx);
+        EXPECT_DOUBLE_EQ(cam().y - 500, c.camDy);
+    }
+}
+
+TEST_F(Camera, FactorsAndDisabledAxes) {
+    auto p = standingPlayer(0);
+    p->x = 400;
+    p->y = 440;
+    p->xSpeed = 2;
+    p->ySpeed = 3;
+    p->cam_xScrollFactor = 0.5;
+    p->cam_yScrollFactor = 2;
+    p->moveCamera();
+    EXPECT_DOUBLE_EQ(cam().x, 1);
+    EXPECT_DOUBLE_EQ(cam().y, 6);
+    p->cam_disableXScroll = true;
+    p->cam_disableYScroll = true;
+    p->moveCamera();
+    EXPECT_DOUBLE_EQ(cam().x, 1);
+    EXPECT_DOUBLE_EQ(cam().y, 6);
+    TheWorld::timeRate = 0.5;
+    p->cam_disableXScroll = false;
+    p->moveCamera();
+    EXPECT_DOUBLE_EQ(cam().x, 1.5);
+}
+
+TEST_F(Camera, AFallingPlayerBelowTheBottomLimitDragsTheCameraUntilItLands) {
+    auto p = addPlayer(2, 15);  // y 450, falling
+    floorAt(700);
+    settle();
+    double lastCam = 0;
+    bool dragged = false;
+    for (int i = 0; i < 80; ++i) {
+        step();
+        if (cam().y > lastCam) dragged = true;
+        lastCam = cam().y;
+    }
+    EXPECT_TRUE(dragged);
+    ASSERT_EQ(p->y + p->height, 700);
+    step(5);
+    EXPECT_EQ(cam().y, lastCam);
+}
+
+TEST_F(Camera, AMirrorNeverPushesTheCamera) {
+    auto m = standingPlayer(12, "True");
+    keyDown(kRight);
+    step(60);
+    EXPECT_GT(m->x, 400);
+    EXPECT_EQ(m->cameraMoveX, 0);
+    EXPECT_EQ(cam().x, 0);
+}
+
+TEST_F(Camera, ATimedMoveCoversTheDistanceInEqualStepsAndStops) {
+    auto p = standingPlayer(5);
+    p->cam_MoveToXPos(300, 2);
+    EXPECT_TRUE(p->cam_moveXOn);
+    EXPECT_EQ(p->cam_xStore, 0);
+    for (int i = 0; i < 120; ++i) {
+        double before = cam().x;
+        step();
+        EXPECT_NEAR(cam().x - before, 2.5, 1e-9) << i;
+    }
+    EXPECT_NEAR(cam().x, 300, 1e-9);
+    step();
+    EXPECT_FALSE(p->cam_moveXOn);
+    EXPECT_NEAR(cam().x, 300, 1e-9);
+}
+
+TEST_F(Camera, ATimedMoveTargetOfZeroStartsNothing) {
+    auto p = standingPlayer(5);
+    cam().y = 40;
+    p->cam_MoveToYPos(0, 1);
+    EXPECT_FALSE(p->cam_moveYOn);
+    step(10);
+    EXPECT_EQ(cam().y, 40);
+}
+
+TEST_F(Camera, AMovePastItsTargetStaysArmedAndPullsBackWhenPushedBeforeIt) {
+    auto p = standingPlayer(5);
+    // The state a move is left in when its last increment jumps over the
+    // target's whole pixel.
+    p->cam_MoveToXPos(100, 1);
+    cam().x = 150;
+    step(3);
+    EXPECT_TRUE(p->cam_moveXOn);
+    EXPECT_EQ(cam().x, 150);
+    cam().x = 50;
+    step();
+    EXPECT_DOUBLE_EQ(cam().x, 50 + 100 / 60.0);
+    EXPECT_TRUE(p->cam_moveXOn);
+}
+
+TEST_F(Camera, AMoveWithoutANumberForTargetOrTimeDoesNotStart) {
+    auto p = standingPlayer(5);
+    struct Case { double target, time; };
+    const Case cases[] = {{kNaN, 1}, {300, kNaN}, {kNaN, kNaN},
+                          {std::numeric_limits<double>::infinity(), 1}};
+    for (const Case& c : cases) {
+        cam().x = 10;
+        cam().y = 20;
+        p->cam_MoveToXPos(c.target, c.time);
+        p->cam_MoveToYPos(c.target, c.time);
+        EXPECT_FALSE(p->cam_moveXOn);
+        EXPECT_FALSE(p->cam_moveYOn);
+        step(3);
+        EXPECT_EQ(cam().x, 10);
+        EXPECT_EQ(cam().y, 20);
+    }
+}
+
+TEST_F(Camera, NodeConstructionLogsItsHorizontalLimitsAndReadsTheFlags) {
+    auto n = node(3, 4, 200, 400, 60, 420);
+    EXPECT_EQ(n->x, 90);
+    EXPECT_EQ(n->y, 120);
+    EXPECT_EQ(n->width, 30);
+    EXPECT_EQ(n->height, 30);
+    EXPECT_EQ(n->getType(), "CameraNode");
+    EXPECT_EQ(n->toString(), "CameraNode");
+    ASSERT_FALSE(logLines().empty());
+    EXPECT_EQ(logLines().back(), "200 400");
+    EXPECT_FALSE(n->disableXScroll);
+    EXPECT_FALSE(n->disableYScroll);
+    for (const char* text : {"True", "false", "", "FALSE"}) {
+        auto m = node(0, 0, -1, -1, -1, -1, text, text);
+        EXPECT_TRUE(m->disableXScroll) << text;
+        EXPECT_TRUE(m->disableYScroll) << text;
+    }
+}
+
+TEST_F(Camera, ANodeRewritesTheMainPlayersSettingsOncePerEntry) {
+    auto p = standingPlayer(2);  // x 60
+    auto n = node(3, 1, 100, 500, -1, 300, "True", "False", 0, 240, 1, 0.5, -1);
+    settle();
+    p->cam_yScrollFactor = 0.75;
+    keyDown(kRight);
+    while (p->x + p->width <= 90) step();
+    step();  // the node sees the player one step after it entered
+    EXPECT_TRUE(n->hasCollided);
+    EXPECT_EQ(p->cameraLimitLeftX, 100);
+    EXPECT_EQ(p->cameraLimitRightX, 500);
+    EXPECT_EQ(p->cameraLimitTopY, 50);
+    EXPECT_EQ(p->cameraLimitBottomY, 300);
+    EXPECT_TRUE(p->cam_disableXScroll);
+    EXPECT_FALSE(p->cam_disableYScroll);
+    EXPECT_EQ(p->cam_xScrollFactor, 0.5);
+    EXPECT_EQ(p->cam_yScrollFactor, 0.75);
+    EXPECT_FALSE(p->cam_moveXOn);
+    EXPECT_TRUE(p->cam_moveYOn);
+    EXPECT_EQ(p->cam_targetY, 240);
+
+    // While inside, changes made since are not overwritten again.
+    p->cameraLimitLeftX = 7;
+    step();
+    EXPECT_EQ(p->cameraLimitLeftX, 7);
+    // Out and back in: it fires again.
+    keyUp(kRight);
+    p->x = 400;
+    step(2);
+    EXPECT_FALSE(n->hasCollided);
+    p->x = 95;
+    step(2);
+    EXPECT_EQ(p->cameraLimitLeftX, 100);
+}
+
+TEST_F(Camera, ANodeWithNothingToChangeOnlyCopiesTheFlagsAndMoves) {
+    auto p = standingPlayer(3);
+    node(3, 1, -1, -1, -1, -1, "True", "True", 0, 0, 1, -1, -2);
+    settle();
+    step();
+    EXPECT_EQ(p->cameraLimitLeftX, 250);
+    EXPECT_EQ(p->cameraLimitRightX, 350);
+    EXPECT_EQ(p->cameraLimitTopY, 50);
+    EXPECT_EQ(p->cameraLimitBottomY, 430);
+    EXPECT_EQ(p->cam_xScrollFactor, 1);
+    EXPECT_EQ(p->cam_yScrollFactor, 1);
+    EXPECT_TRUE(p->cam_disableXScroll);
+    EXPECT_TRUE(p->cam_disableYScroll);
+}
+
+TEST_F(Camera, ANodeWithAbsentNumbersLeavesTheCameraANumber) {
+    auto p = standingPlayer(3);
+    // What the loader hands over when the five float attributes are absent.
+    node(3, 1, -1, -1, -1, -1, "False", "False", kNaN, kNaN, kNaN, kNaN, kNaN);
+    settle();
+    step(5);
+    EXPECT_EQ(p->cam_xScrollFactor, 1);
+    EXPECT_EQ(p->cam_yScrollFactor, 1);
+    EXPECT_FALSE(p->cam_moveXOn);
+    EXPECT_FALSE(p->cam_moveYOn);
+    EXPECT_EQ(cam().x, 0);
+    EXPECT_EQ(cam().y, 0);
+    // Only the time missing: the targets are there but no move starts.
+    node(5, 1, -1, -1, -1, -1, "False", "False", 300, 200, kNaN, 1, 1);
+    settle();
+    p->x = 150;
+    step(5);
+    EXPECT_FALSE(p->cam_moveXOn);
+    EXPECT_TRUE(std::isfinite(cam().x));
+    EXPECT_EQ(cam().x, 0);
+}
+
+TEST_F(Camera, AMirrorEnteringANodeChangesTheMainPlayer) {
+    auto p = standingPlayer(20);
+    auto m = addPlayer(3, 1, 0, "True");
+    node(3, 1, 123, -1, -1, -1);
+    settle();
+    step();
+    EXPECT_EQ(p->cameraLimitLeftX, 123);
+    EXPECT_EQ(m->cameraLimitLeftX, 250);
+}
+
+TEST_F(Camera, TheSecondOfTwoNodesReplacesTheTimedMove) {
+    auto p = standingPlayer(2);
+    node(2, 1, -1, -1, -1, -1, "False", "False", 600, 0, 2);
+    node(3, 1, -1, -1, -1, -1, "False", "False", 90, 0, 1);
+    settle();
+    step();
+    EXPECT_EQ(p->cam_targetX, 600);
+    p->x = 90;
+    double camAtContact = cam().x;
+    step();
+    EXPECT_EQ(p->cam_targetX, 90);
+    EXPECT_EQ(p->cam_moveTime, 1);
+    EXPECT_EQ(p->cam_xStore, camAtContact);
+}
