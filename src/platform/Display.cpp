@@ -18,8 +18,10 @@ namespace {
 // Every live display object by creation order, so that the frame event can
 // reach listeners off the display list too.
 std::map<uint64_t, DisplayObject*>& registry() {
-    static std::map<uint64_t, DisplayObject*> objects;
-    return objects;
+    // Never destroyed: display objects held by other statics (the engine's
+    // scratch sprite) are destroyed at exit, after this function's statics.
+    static auto* objects = new std::map<uint64_t, DisplayObject*>();
+    return *objects;
 }
 uint64_t nextSerial = 1;
 

@@ -109,6 +109,7 @@ void Engine::onTimer() {
         TSL::elapsed = _rate * TSL::rate * 0.001;
         _updateTime = _time;
         _delta -= _rate;
+        ++_steps;
         if (!paused) update();
         TSL::getConsole()->update();
         utils::Input::update();
@@ -128,6 +129,7 @@ void Engine::onEnterFrame(platform::Event&) {
     _time = _gameTime = clock();
     TSL::_flashTime = _time - _flashTime;
     _updateTime = _time;
+    ++_steps;
     double e = (_time - _last) / 1000.0;
     if (e > maxElapsed) e = maxElapsed;
     TSL::elapsed = e * TSL::rate;

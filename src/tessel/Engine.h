@@ -49,10 +49,14 @@ public:
     double skip() const { return _skip; }
     const std::vector<int>& frameList() const { return _frameList; }
     const platform::TimerPtr& timer() const { return _timer; }
+    // Steps run since start-up, paused ones included (tools drive the game
+    // step by step with it).
+    long long steps() const { return _steps; }
 
 private:
     double clock() const;
 
+    long long _steps = 0;
     double _delta = 0;
     double _time = 0;
     double _last = 0;

@@ -8,7 +8,9 @@
 
 #include "platform/Lib.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tessel/Engine.h"
 #include "tessel/TSL.h"
+#include "tessel/utils/Input.h"
 
 namespace testsupport {
 
@@ -21,6 +23,7 @@ struct HeadlessApp {
     explicit HeadlessApp(int windowW, int windowH, A&&... engineArgs) {
         platform::Lib::reset();
         tessel::TSL::resetAll();
+        tessel::utils::Input::resetAll();
         backend = std::make_shared<platform::headless::HeadlessBackend>(windowW, windowH);
         platform::Lib::setBackend(backend);
         platform::Lib::open(
