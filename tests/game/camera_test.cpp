@@ -10,7 +10,7 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Camera : PlayerLevel {
+struct PlayerCamera : PlayerLevel {
     platform::Point& cam() { return *TSL::camera; }
 
     // A player standing on a long floor at cell (cellX, 1).
@@ -34,7 +34,7 @@ struct Camera : PlayerLevel {
 
 }  // namespace
 
-TEST_F(Camera, AStandingPlayerInsideTheZoneLeavesTheCamera) {
+TEST_F(PlayerCamera, AStandingPlayerInsideTheZoneLeavesTheCamera) {
     auto p = standingPlayer(13);  // screen x 390
     step(20);
     EXPECT_EQ(cam().x, 0);
@@ -42,7 +42,7 @@ TEST_F(Camera, AStandingPlayerInsideTheZoneLeavesTheCamera) {
     EXPECT_EQ(p->cameraMoveX, 0);
 }
 
-TEST_F(Camera, WalkingOutsideTheZoneDragsTheCameraWithASlowDrift) {
+TEST_F(PlayerCamera, WalkingOutsideTheZoneDragsTheCameraWithASlowDrift) {
     auto p = standingPlayer(13);  // screen x 390
     keyDown(kRight);
     double lastScreen = 390;
@@ -67,7 +67,7 @@ TEST_F(Camera, WalkingOutsideTheZoneDragsTheCameraWithASlowDrift) {
     EXPECT_EQ(cam().x, camX);
 }
 
-TEST_F(Camera, FollowingBackwardsKeepsGoingUntilThePlayerStops) {
+TEST_F(PlayerCamera, FollowingBackwardsKeepsGoingUntilThePlayerStops) {
     auto p = standingPlayer(10);
     // A follow state of 2 with the player moving left: the camera goes along.
     p->cameraMoveX = 2;
@@ -82,7 +82,7 @@ TEST_F(Camera, FollowingBackwardsKeepsGoingUntilThePlayerStops) {
     EXPECT_DOUBLE_EQ(cam().x, before - 2);
 }
 
-TEST_F(Camera, ZonesAndStates) {
+TEST_F(PlayerCamera, ZonesAndStates) {
     struct Case {
         double screenX, screenY, xSpeed, ySpeed;
         int moveXBefore;
@@ -120,7 +120,7 @@ TEST_F(Camera, ZonesAndStates) {
     }
 }
 
-TEST_F(Camera, FactorsAndDisabledAxes) {
+TEST_F(PlayerCamera, FactorsAndDisabledAxes) {
     auto p = standingPlayer(0);
     p->x = 400;
     p->y = 440;
@@ -142,7 +142,7 @@ TEST_F(Camera, FactorsAndDisabledAxes) {
     EXPECT_DOUBLE_EQ(cam().x, 1.5);
 }
 
-TEST_F(Camera, AFallingPlayerBelowTheBottomLimitDragsTheCameraUntilItLands) {
+TEST_F(PlayerCamera, AFallingPlayerBelowTheBottomLimitDragsTheCameraUntilItLands) {
     auto p = addPlayer(2, 15);  // y 450, falling
     floorAt(700);
     settle();
@@ -159,7 +159,7 @@ TEST_F(Camera, AFallingPlayerBelowTheBottomLimitDragsTheCameraUntilItLands) {
     EXPECT_EQ(cam().y, lastCam);
 }
 
-TEST_F(Camera, AMirrorNeverPushesTheCamera) {
+TEST_F(PlayerCamera, AMirrorNeverPushesTheCamera) {
     auto m = standingPlayer(12, "True");
     keyDown(kRight);
     step(60);
@@ -168,7 +168,7 @@ TEST_F(Camera, AMirrorNeverPushesTheCamera) {
     EXPECT_EQ(cam().x, 0);
 }
 
-TEST_F(Camera, ATimedMoveCoversTheDistanceInEqualStepsAndStops) {
+TEST_F(PlayerCamera, ATimedMoveCoversTheDistanceInEqualStepsAndStops) {
     auto p = standingPlayer(5);
     p->cam_MoveToXPos(300, 2);
     EXPECT_TRUE(p->cam_moveXOn);
@@ -184,7 +184,7 @@ TEST_F(Camera, ATimedMoveCoversTheDistanceInEqualStepsAndStops) {
     EXPECT_NEAR(cam().x, 300, 1e-9);
 }
 
-TEST_F(Camera, ATimedMoveTargetOfZeroStartsNothing) {
+TEST_F(PlayerCamera, ATimedMoveTargetOfZeroStartsNothing) {
     auto p = standingPlayer(5);
     cam().y = 40;
     p->cam_MoveToYPos(0, 1);
@@ -193,7 +193,7 @@ TEST_F(Camera, ATimedMoveTargetOfZeroStartsNothing) {
     EXPECT_EQ(cam().y, 40);
 }
 
-TEST_F(Camera, AMovePastItsTargetStaysArmedAndPullsBackWhenPushedBeforeIt) {
+TEST_F(PlayerCamera, AMovePastItsTargetStaysArmedAndPullsBackWhenPushedBeforeIt) {
     auto p = standingPlayer(5);
     // The state a move is left in when its last increment jumps over the
     // target's whole pixel.
@@ -208,7 +208,7 @@ TEST_F(Camera, AMovePastItsTargetStaysArmedAndPullsBackWhenPushedBeforeIt) {
     EXPECT_TRUE(p->cam_moveXOn);
 }
 
-TEST_F(Camera, AMoveWithoutANumberForTargetOrTimeDoesNotStart) {
+TEST_F(PlayerCamera, AMoveWithoutANumberForTargetOrTimeDoesNotStart) {
     auto p = standingPlayer(5);
     struct Case { double target, time; };
     const Case cases[] = {{kNaN, 1}, {300, kNaN}, {kNaN, kNaN},
@@ -226,7 +226,7 @@ TEST_F(Camera, AMoveWithoutANumberForTargetOrTimeDoesNotStart) {
     }
 }
 
-TEST_F(Camera, NodeConstructionLogsItsHorizontalLimitsAndReadsTheFlags) {
+TEST_F(PlayerCamera, NodeConstructionLogsItsHorizontalLimitsAndReadsTheFlags) {
     auto n = node(3, 4, 200, 400, 60, 420);
     EXPECT_EQ(n->x, 90);
     EXPECT_EQ(n->y, 120);
@@ -245,7 +245,7 @@ TEST_F(Camera, NodeConstructionLogsItsHorizontalLimitsAndReadsTheFlags) {
     }
 }
 
-TEST_F(Camera, ANodeRewritesTheMainPlayersSettingsOncePerEntry) {
+TEST_F(PlayerCamera, ANodeRewritesTheMainPlayersSettingsOncePerEntry) {
     auto p = standingPlayer(2);  // x 60
     auto n = node(3, 1, 100, 500, -1, 300, "True", "False", 0, 240, 1, 0.5, -1);
     settle();
@@ -280,7 +280,7 @@ TEST_F(Camera, ANodeRewritesTheMainPlayersSettingsOncePerEntry) {
     EXPECT_EQ(p->cameraLimitLeftX, 100);
 }
 
-TEST_F(Camera, ANodeWithNothingToChangeOnlyCopiesTheFlagsAndMoves) {
+TEST_F(PlayerCamera, ANodeWithNothingToChangeOnlyCopiesTheFlagsAndMoves) {
     auto p = standingPlayer(3);
     node(3, 1, -1, -1, -1, -1, "True", "True", 0, 0, 1, -1, -2);
     settle();
@@ -295,7 +295,7 @@ TEST_F(Camera, ANodeWithNothingToChangeOnlyCopiesTheFlagsAndMoves) {
     EXPECT_TRUE(p->cam_disableYScroll);
 }
 
-TEST_F(Camera, ANodeWithAbsentNumbersLeavesTheCameraANumber) {
+TEST_F(PlayerCamera, ANodeWithAbsentNumbersLeavesTheCameraANumber) {
     auto p = standingPlayer(3);
     // What the loader hands over when the five float attributes are absent.
     node(3, 1, -1, -1, -1, -1, "False", "False", kNaN, kNaN, kNaN, kNaN, kNaN);
@@ -317,7 +317,7 @@ TEST_F(Camera, ANodeWithAbsentNumbersLeavesTheCameraANumber) {
     EXPECT_EQ(cam().x, 0);
 }
 
-TEST_F(Camera, AMirrorEnteringANodeChangesTheMainPlayer) {
+TEST_F(PlayerCamera, AMirrorEnteringANodeChangesTheMainPlayer) {
     auto p = standingPlayer(20);
     auto m = addPlayer(3, 1, 0, "True");
     node(3, 1, 123, -1, -1, -1);
@@ -327,7 +327,7 @@ TEST_F(Camera, AMirrorEnteringANodeChangesTheMainPlayer) {
     EXPECT_EQ(m->cameraLimitLeftX, 250);
 }
 
-TEST_F(Camera, TheSecondOfTwoNodesReplacesTheTimedMove) {
+TEST_F(PlayerCamera, TheSecondOfTwoNodesReplacesTheTimedMove) {
     auto p = standingPlayer(2);
     node(2, 1, -1, -1, -1, -1, "False", "False", 600, 0, 2);
     node(3, 1, -1, -1, -1, -1, "False", "False", 90, 0, 1);

@@ -27,12 +27,12 @@ TESSEL_DEFINE_CLASS(Target, "Target", tessel::Entity) {
     });
 }
 
-struct Keys : PlayerLevel {
+struct PlayerKeys : PlayerLevel {
     std::shared_ptr<gui::StrobeHud> hud = std::make_shared<gui::StrobeHud>();
     std::shared_ptr<StrobeFX> fx = std::make_shared<StrobeFX>();
     std::shared_ptr<ThePlayer> p;
 
-    Keys() {
+    PlayerKeys() {
         TheWorld::strobeHud = hud;
         TheWorld::strobe = fx;
         floorAt(56);
@@ -54,14 +54,14 @@ struct Keys : PlayerLevel {
 
 }  // namespace
 
-TEST_F(Keys, ConstructionSetsTheIntervalAndTheIndicator) {
+TEST_F(PlayerKeys, ConstructionSetsTheIntervalAndTheIndicator) {
     EXPECT_EQ(TheWorld::strobeInterval, 5);
     EXPECT_EQ(hud->currentFreq, 1);
     EXPECT_FALSE(hud->strobeState);
     EXPECT_EQ(hud->getGraphic(), hud->off_1);
 }
 
-TEST_F(Keys, RSwitchesTheStrobeCycleOnAndOff) {
+TEST_F(PlayerKeys, RSwitchesTheStrobeCycleOnAndOff) {
     tap(kR);
     step();
     EXPECT_TRUE(TheWorld::strobeMode);
@@ -81,7 +81,7 @@ TEST_F(Keys, RSwitchesTheStrobeCycleOnAndOff) {
     EXPECT_FALSE(hud->strobeState);
 }
 
-TEST_F(Keys, DigitKeysChooseTheFrequencies) {
+TEST_F(PlayerKeys, DigitKeysChooseTheFrequencies) {
     auto q = addPlayer(4, 1);
     q->strobeFreq3 = 12;
     world->remove(p);
@@ -95,7 +95,7 @@ TEST_F(Keys, DigitKeysChooseTheFrequencies) {
     }
 }
 
-TEST_F(Keys, ConstructorFrequenciesComeFromTheLevel) {
+TEST_F(PlayerKeys, ConstructorFrequenciesComeFromTheLevel) {
     auto q = std::make_shared<ThePlayer>(0, 0, 0, 10, 7, 8, 9, 11);
     EXPECT_EQ(TheWorld::strobeInterval, 7);
     EXPECT_EQ(q->strobeFreq2, 8);
@@ -106,7 +106,7 @@ TEST_F(Keys, ConstructorFrequenciesComeFromTheLevel) {
     EXPECT_FALSE(std::make_shared<ThePlayer>(0, 0, 0, 10, 5, 6, 10, 14, "true")->isMirror);
 }
 
-TEST_F(Keys, InteractProbesSwitchesBelowAndPortalsWhereThePlayerStands) {
+TEST_F(PlayerKeys, InteractProbesSwitchesBelowAndPortalsWhereThePlayerStands) {
     // The player's box is x 60..73, y 30..56. A switch whose top edge is the
     // player's bottom edge is found one pixel down; a portal there is not.
     auto sw = target(60, 56, "switch");
@@ -130,7 +130,7 @@ TEST_F(Keys, InteractProbesSwitchesBelowAndPortalsWhereThePlayerStands) {
     EXPECT_EQ(sw->toggles, 2);
 }
 
-TEST_F(Keys, EscapeGoesBackToTheHub) {
+TEST_F(PlayerKeys, EscapeGoesBackToTheHub) {
     auto hub = std::make_shared<tessel::World>();
     TheWorld::hubWorld = hub;
     tap(kEscape);
@@ -138,7 +138,7 @@ TEST_F(Keys, EscapeGoesBackToTheHub) {
     EXPECT_EQ(TSL::_goto, hub);
 }
 
-TEST_F(Keys, AltWithSReleasedQuits) {
+TEST_F(PlayerKeys, AltWithSReleasedQuits) {
     keyDown(kS);
     step();
     keyUp(kS);
@@ -152,13 +152,13 @@ TEST_F(Keys, AltWithSReleasedQuits) {
     EXPECT_TRUE(platform::Lib::closed());
 }
 
-TEST_F(Keys, DebugKeysStayInactive) {
+TEST_F(PlayerKeys, DebugKeysStayInactive) {
     tap(kF5);
     step();
     EXPECT_EQ(TheWorld::timeRate, 1);
 }
 
-TEST_F(Keys, AMirrorActsOnEveryKeyToo) {
+TEST_F(PlayerKeys, AMirrorActsOnEveryKeyToo) {
     auto mirror = addPlayer(6, 1, 0, "True");
     auto sw = target(60, 56, "switch");
     auto sw2 = target(180, 56, "switch");
@@ -181,7 +181,7 @@ TEST_F(Keys, AMirrorActsOnEveryKeyToo) {
     EXPECT_EQ(mirror->x - 180, p->x - 60);
 }
 
-TEST_F(Keys, TheConsoleBlocksInputAndJumpsWhileOpen) {
+TEST_F(PlayerKeys, TheConsoleBlocksInputAndJumpsWhileOpen) {
     DevConsole::consoleOn = true;
     keyDown(kRight);
     tap(kSpace);

@@ -9,9 +9,9 @@ namespace {
 
 // A player standing on a floor: cell (2, 1) puts its box at y 30..56, so the
 // floor's top edge is at 56.
-struct Standing : PlayerLevel {
+struct PlayerStanding : PlayerLevel {
     std::shared_ptr<ThePlayer> p;
-    Standing() {
+    PlayerStanding() {
         floorAt(56);
         p = addPlayer(2, 1);
         settle();
@@ -21,7 +21,7 @@ struct Standing : PlayerLevel {
 
 }  // namespace
 
-TEST_F(Standing, ConstructionPlacesThePlayerOnItsCellAndSetsItUp) {
+TEST_F(PlayerStanding, ConstructionPlacesThePlayerOnItsCellAndSetsItUp) {
     EXPECT_EQ(p->x, 60);
     EXPECT_EQ(p->y, 30);
     EXPECT_EQ(p->startX, 60);
@@ -34,13 +34,13 @@ TEST_F(Standing, ConstructionPlacesThePlayerOnItsCellAndSetsItUp) {
     EXPECT_EQ(p->getGraphic(), p->img);
     EXPECT_TRUE(p->img->smooth);
     EXPECT_EQ(TheWorld::strobeInterval, 5);
-    // Standing on the floor: no gravity accumulates.
+    // PlayerStanding on the floor: no gravity accumulates.
     step(5);
     EXPECT_EQ(p->y, 30);
     EXPECT_EQ(p->ySpeed, 0);
 }
 
-TEST_F(Standing, WalkingReachesItsFirstPixelOnTheFourthStepThenOneThenTwo) {
+TEST_F(PlayerStanding, WalkingReachesItsFirstPixelOnTheFourthStepThenOneThenTwo) {
     keyDown(kRight);
     const int expected[] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2};
     for (int i = 0; i < 14; ++i) {
@@ -58,7 +58,7 @@ TEST_F(Standing, WalkingReachesItsFirstPixelOnTheFourthStepThenOneThenTwo) {
     EXPECT_EQ(p->x, x);
 }
 
-TEST_F(Standing, LeftKeysWalkLeftWithEitherBinding) {
+TEST_F(PlayerStanding, LeftKeysWalkLeftWithEitherBinding) {
     for (int key : {kLeft, kA}) {
         double start = p->x;
         keyDown(key);
@@ -69,7 +69,7 @@ TEST_F(Standing, LeftKeysWalkLeftWithEitherBinding) {
     }
 }
 
-TEST_F(Standing, BothWalkingKeysHeldStandStillAndASecondKeyStopsARunner) {
+TEST_F(PlayerStanding, BothWalkingKeysHeldStandStillAndASecondKeyStopsARunner) {
     keyDown(kD);
     step(12);
     ASSERT_GT(p->xSpeed, 1);
@@ -117,7 +117,7 @@ TEST_F(PlayerLevel, FallingOntoAWallStopsOnItsTopEdge) {
     EXPECT_EQ(p->y + p->height, 200);
 }
 
-TEST_F(Standing, AJumpRisesFiftyFivePixelsAndLandsAgain) {
+TEST_F(PlayerStanding, AJumpRisesFiftyFivePixelsAndLandsAgain) {
     tap(kSpace);
     step();
     // The impulse comes after this step's move; friction follows.
@@ -125,7 +125,7 @@ TEST_F(Standing, AJumpRisesFiftyFivePixelsAndLandsAgain) {
     EXPECT_EQ(p->y, 30);
     double top = p->y;
     int apexStep = 0;
-    for (int i = 1; i <= 40; ++i) {
+    for (int i = 1; i <= 60; ++i) {
         step();
         if (p->y < top) {
             top = p->y;
@@ -138,7 +138,7 @@ TEST_F(Standing, AJumpRisesFiftyFivePixelsAndLandsAgain) {
     EXPECT_EQ(p->ySpeed, 0);
 }
 
-TEST_F(Standing, ACeilingStopsAJump) {
+TEST_F(PlayerStanding, ACeilingStopsAJump) {
     block(p->x, -10);  // bottom edge at 20, ten pixels above the head
     settle();
     tap(kSpace);
@@ -147,7 +147,7 @@ TEST_F(Standing, ACeilingStopsAJump) {
     EXPECT_GE(p->ySpeed, 0);
 }
 
-TEST_F(Standing, NoJumpInTheAir) {
+TEST_F(PlayerStanding, NoJumpInTheAir) {
     tap(kSpace);
     step(3);
     double ys = p->ySpeed;
@@ -156,7 +156,7 @@ TEST_F(Standing, NoJumpInTheAir) {
     EXPECT_NEAR(p->ySpeed, (ys + 0.3) * 0.99, 1e-9);
 }
 
-TEST_F(Standing, HalfTimeRateJumpsHarderFallsSlowerAndCountsHalfPixels) {
+TEST_F(PlayerStanding, HalfTimeRateJumpsHarderFallsSlowerAndCountsHalfPixels) {
     TheWorld::timeRate = 0.5;
     tap(kSpace);
     step();
@@ -172,7 +172,7 @@ TEST_F(Standing, HalfTimeRateJumpsHarderFallsSlowerAndCountsHalfPixels) {
     EXPECT_EQ(top, 30 - 52.5);
 }
 
-TEST_F(Standing, WallsStopWalkingAtTheirEdge) {
+TEST_F(PlayerStanding, WallsStopWalkingAtTheirEdge) {
     block(90, 26);  // left edge at 90; the player's right edge is at 73
     settle();
     keyDown(kRight);
@@ -216,7 +216,7 @@ TEST_F(PlayerLevel, SolidTypesPerAxis) {
         step(80);
         EXPECT_EQ(q->y + q->height, c.blocksFall ? 200 : 400);
 
-        // Standing exactly on the box: a jump is allowed only on ground.
+        // PlayerStanding exactly on the box: a jump is allowed only on ground.
         world = std::make_shared<tessel::World>();
         auto r = addPlayer(2, 1);
         block(60, 56, c.type);

@@ -7,10 +7,16 @@ using namespace playertest;
 
 namespace {
 
-struct Respawn : PlayerLevel {
+// The console's debug flag can only be set on an enabled console, which
+// nothing in the game enables; this one answers true.
+struct DebugConsole : tessel::debug::Console {
+    bool getDebug() const override { return true; }
+};
+
+struct PlayerRespawn : PlayerLevel {
     std::shared_ptr<ThePlayer> p;
 
-    Respawn() {
+    PlayerRespawn() {
         floorAt(56, -3000, 400);
         p = addPlayer(2, 1);  // start (60, 30)
         settle();
@@ -38,7 +44,7 @@ struct Respawn : PlayerLevel {
 
 }  // namespace
 
-TEST_F(Respawn, CheckpointIsAnInvisibleTileThatRecordsItselfInThePlayer) {
+TEST_F(PlayerRespawn, CheckpointIsAnInvisibleTileThatRecordsItselfInThePlayer) {
     auto c = checkpoint(10, 3, false, 2);
     EXPECT_EQ(c->x, 300);
     EXPECT_EQ(c->y, 30);
@@ -54,7 +60,7 @@ TEST_F(Respawn, CheckpointIsAnInvisibleTileThatRecordsItselfInThePlayer) {
     EXPECT_EQ(p->strobeMode, 0);  // only the next death applies it
 }
 
-TEST_F(Respawn, WithoutACheckpointEveryDeathReturnsToTheStartAndLogs) {
+TEST_F(PlayerRespawn, WithoutACheckpointEveryDeathReturnsToTheStartAndLogs) {
     TSL::camera->x = 40;
     p->x = 500;
     p->y = 10;
@@ -69,7 +75,7 @@ TEST_F(Respawn, WithoutACheckpointEveryDeathReturnsToTheStartAndLogs) {
     EXPECT_EQ(logSize(), before + 2);
 }
 
-TEST_F(Respawn, TheLastSpawnPointTouchedWinsAndTheCameraJumpsToIt) {
+TEST_F(PlayerRespawn, TheLastSpawnPointTouchedWinsAndTheCameraJumpsToIt) {
     auto c3 = checkpoint(20, 3, true);
     auto c2 = checkpoint(10, 2, true);
     settle();
@@ -85,7 +91,7 @@ TEST_F(Respawn, TheLastSpawnPointTouchedWinsAndTheCameraJumpsToIt) {
     EXPECT_EQ(logSize(), before);
 }
 
-TEST_F(Respawn, APlainCheckpointAfterASpawnPointLeadsToTheStart) {
+TEST_F(PlayerRespawn, APlainCheckpointAfterASpawnPointLeadsToTheStart) {
     auto c3 = checkpoint(20, 3, true);
     auto c4 = checkpoint(30, 4, false);
     settle();
@@ -99,7 +105,7 @@ TEST_F(Respawn, APlainCheckpointAfterASpawnPointLeadsToTheStart) {
     EXPECT_EQ(logLines().back(), "Player Death Error! No checkpoint at this index!");
 }
 
-TEST_F(Respawn, DeathResetsSpeedsKeyAndStrobeModeWithAFreshSprite) {
+TEST_F(PlayerRespawn, DeathResetsSpeedsKeyAndStrobeModeWithAFreshSprite) {
     auto c = checkpoint(10, 2, true, 1);
     settle();
     touch(c);
@@ -126,7 +132,7 @@ TEST_F(Respawn, DeathResetsSpeedsKeyAndStrobeModeWithAFreshSprite) {
     EXPECT_EQ(p->currentCheckpoint, 2);
 }
 
-TEST_F(Respawn, AMirrorOrADisabledScrollLeavesTheCamera) {
+TEST_F(PlayerRespawn, AMirrorOrADisabledScrollLeavesTheCamera) {
     auto m = addPlayer(4, 1, 0, "True");
     checkpoint(10, 2, true);
     settle();
@@ -142,7 +148,7 @@ TEST_F(Respawn, AMirrorOrADisabledScrollLeavesTheCamera) {
     EXPECT_EQ(TSL::camera->x, 0);
 }
 
-TEST_F(Respawn, TheMirrorCanTakeACheckpoint) {
+TEST_F(PlayerRespawn, TheMirrorCanTakeACheckpoint) {
     auto m = addPlayer(10, 1, 0, "True");
     checkpoint(10, 5, true, 2);
     settle();
@@ -152,7 +158,7 @@ TEST_F(Respawn, TheMirrorCanTakeACheckpoint) {
     EXPECT_EQ(p->currentCheckpoint, 1);
 }
 
-TEST_F(Respawn, CheckpointSteppingNeedsTheDebugConsole) {
+TEST_F(PlayerRespawn, CheckpointSteppingNeedsTheDebugConsole) {
     checkpoint(10, 2, true);
     checkpoint(20, 3, true);
     checkpoint(40, 5, true);
@@ -165,7 +171,7 @@ TEST_F(Respawn, CheckpointSteppingNeedsTheDebugConsole) {
     step();
     EXPECT_EQ(p->currentCheckpoint, 2);
 
-    TSL::getConsole()->setDebug(true);
+    TSL::_console = std::make_shared<DebugConsole>();
     keyDown(kRight);
     step();
     keyUp(kRight);
@@ -184,10 +190,9 @@ TEST_F(Respawn, CheckpointSteppingNeedsTheDebugConsole) {
     step();
     EXPECT_EQ(p->currentCheckpoint, 2);
     EXPECT_EQ(p->x, 300);
-    TSL::getConsole()->setDebug(false);
 }
 
-TEST_F(Respawn, KillPlayerIsReachableByName) {
+TEST_F(PlayerRespawn, KillPlayerIsReachableByName) {
     p->x = 400;
     p->callMember("killPlayer");
     EXPECT_EQ(p->x, 60);
