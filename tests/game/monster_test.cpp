@@ -88,6 +88,21 @@ TEST_F(Monster, WalksWholePixelsOfItsSpeedInItsDirection) {
     }
 }
 
+TEST_F(Monster, WithoutASpeedItStandsStillAndStillKills) {
+    // A level node without "defSpeed" passes not-a-number.
+    floorAt(21);
+    auto m = addMonster(3, 0, 0, 1, std::nan(""));
+    auto p = addIdlePlayer(10, 0);
+    settle();
+    step(5);
+    EXPECT_EQ(m->x, 90);
+    EXPECT_EQ(m->y, 0);
+    p->x = 95;
+    p->y = 0;
+    step();
+    EXPECT_EQ(p->x, 300);
+}
+
 TEST_F(Monster, HalfTimeRateHalvesEveryMovedPixel) {
     TheWorld::timeRate = 0.5;
     floorAt(21);
