@@ -16,10 +16,9 @@ namespace platform {
 namespace {
 
 // Every live display object by creation order, so that the frame event can
-// reach listeners off the display list too.
+// reach listeners off the display list too. Never destroyed: display objects
+// held by static variables die at exit, after any function-local static.
 std::map<uint64_t, DisplayObject*>& registry() {
-    // Never destroyed: display objects held by other statics (the engine's
-    // scratch sprite) are destroyed at exit, after this function's statics.
     static auto* objects = new std::map<uint64_t, DisplayObject*>();
     return *objects;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/detail/DisplayRegistry.h"
@@ -32,9 +33,11 @@ struct LibState {
     std::string company, file, packageName, version;
 };
 
+// Never destroyed: timers and display objects held by static variables reach
+// back into it from their destructors at exit.
 LibState& state() {
-    static LibState s;
-    return s;
+    static auto* s = new LibState();
+    return *s;
 }
 
 bool isRunning(const Timer* t) {
@@ -54,14 +57,17 @@ double framePeriod() {
     return 1000.0 / fps;
 }
 
-void dispatchTree(DisplayObject& obj, const std::string& type) {
+// Announces `type` to `obj` and its descendants, each once per batch: a
+// container and a child of it may both have been queued.
+void dispatchTree(DisplayObject& obj, const std::string& type, std::set<DisplayObject*>& done) {
+    if (!done.insert(&obj).second) return;
     std::shared_ptr<DisplayObject> keep = obj.weak_from_this().lock();
     Event e(type);
     obj.dispatchEvent(e);
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&obj)) {
         std::vector<DisplayObjectPtr> children = c->children();
         for (auto& child : children)
-            if (child->parent() == c) dispatchTree(*child, type);
+            if (child->parent() == c) dispatchTree(*child, type, done);
     }
 }
 
@@ -69,6 +75,7 @@ void dispatchQueued() {
     // Only what was queued before this poll: an object added by a listener
     // here hears of it at the next poll.
     size_t n = state().queue.size();
+    std::set<DisplayObject*> announced;
     for (size_t i = 0; i < n && !state().queue.empty(); ++i) {
         Queued q = std::move(state().queue.front());
         state().queue.pop_front();
@@ -76,7 +83,7 @@ void dispatchQueued() {
         if (!target) continue;
         if (q.type == Event::ADDED_TO_STAGE) {
             // Taken off the stage again before the poll: nothing to announce.
-            if (target->stage()) dispatchTree(*target, q.type);
+            if (target->stage()) dispatchTree(*target, q.type, announced);
         } else {
             Event e(q.type);
             target->dispatchEvent(e);

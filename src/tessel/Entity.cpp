@@ -5,6 +5,7 @@
 #include "platform/convert.h"
 #include "tessel/TSL.h"
 #include "tessel/World.h"
+#include "tessel/graphics/Graphiclist.h"
 
 namespace tessel {
 
@@ -122,6 +123,18 @@ MaskPtr Entity::setMask(const MaskPtr& value) {
     _mask = next;
     if (_mask) _mask->assignTo(this);
     return _mask;
+}
+
+GraphicPtr Entity::addGraphic(const GraphicPtr& g) {
+    if (auto list = std::dynamic_pointer_cast<graphics::Graphiclist>(_graphic)) {
+        list->add(g);
+    } else {
+        auto made = std::make_shared<graphics::Graphiclist>();
+        if (_graphic) made->add(_graphic);
+        made->add(g);
+        setGraphic(made);
+    }
+    return g;
 }
 
 GraphicPtr Entity::setGraphic(const GraphicPtr& value) {

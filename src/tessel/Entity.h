@@ -98,6 +98,9 @@ public:
     virtual MaskPtr setMask(const MaskPtr& value);
     virtual GraphicPtr getGraphic() const { return _graphic; }
     virtual GraphicPtr setGraphic(const GraphicPtr& value);
+    // Shows `g` besides the current graphic: both go into a Graphiclist
+    // (the current one first) unless the graphic already is one.
+    virtual GraphicPtr addGraphic(const GraphicPtr& g);
     virtual const std::string& getName() const { return _name; }
     virtual const std::string& setName(const std::string& value);
 

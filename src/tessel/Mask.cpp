@@ -2,6 +2,7 @@
 
 #include "tessel/Entity.h"
 #include "tessel/Error.h"
+#include "tessel/math/Projection.h"
 
 namespace tessel {
 
@@ -66,5 +67,9 @@ void Mask::projectBox(const platform::Point& axis, double& min, double& max) con
 void Mask::update() {}
 
 void Mask::debugDraw(platform::Graphics&, double, double) {}
+
+void Mask::project(const platform::Point& axis, math::Projection& projection) {
+    projectBox(axis, projection.min, projection.max);
+}
 
 }  // namespace tessel

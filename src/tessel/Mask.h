@@ -24,6 +24,8 @@ class Graphics;
 
 namespace tessel {
 
+namespace math { class Projection; }
+
 class Entity;
 
 class Mask : public Object {
@@ -50,6 +52,8 @@ public:
     // The parent's box projected on `axis`, relative to the parent's position;
     // the polygon tests' `project` for a plain box reports these two values.
     void projectBox(const platform::Point& axis, double& min, double& max) const;
+    // The parent's box projected on `axis` into `projection`.
+    virtual void project(const platform::Point& axis, math::Projection& projection);
     // Subclasses set the parent's box from their shape here.
     virtual void update();
     virtual void debugDraw(platform::Graphics& graphics, double scaleX, double scaleY);

@@ -3,6 +3,7 @@
 #include "platform/convert.h"
 #include "tessel/Engine.h"
 #include "tessel/TSL.h"
+#include "tessel/graphics/Image.h"
 
 namespace tessel {
 
@@ -88,6 +89,11 @@ void Screen::update() {
 }
 
 void Screen::addFilter(const std::vector<std::string>& filters) { _filters = filters; }
+
+std::shared_ptr<graphics::Image> Screen::capture() {
+    if (!_bitmap[0]) return nullptr;
+    return std::make_shared<graphics::Image>(_bitmap[_current]->bitmapData->clone());
+}
 
 void Screen::setColor(uint32_t value) { _color = 0xFF000000u | value; }
 

@@ -12,6 +12,8 @@
 
 namespace tessel {
 
+namespace graphics { class Image; }
+
 class Screen : public Object {
 public:
     TESSEL_REFLECT()
@@ -28,6 +30,8 @@ public:
     virtual void update();
     // Replaces the sprite's filter list (kept; this layer draws no filters).
     virtual void addFilter(const std::vector<std::string>& filters);
+    // A new image holding a copy of the picture last drawn.
+    virtual std::shared_ptr<graphics::Image> capture();
 
     uint32_t getColor() const { return _color; }
     virtual void setColor(uint32_t value);

@@ -259,6 +259,17 @@ public:
     template <class T>
     static void clear(std::vector<T>& array) { array.clear(); }
 
+    // Multi-field tweens (MultiVarTween.cpp): a one-shot MultiVarTween of
+    // `values` on `object`, started and added to the object itself when it is
+    // a tweener, else to TSL::tweener. TweenOptions is completed in
+    // tweens/misc/MultiVarTween.h.
+    struct TweenOptions;
+    static std::shared_ptr<tweens::misc::MultiVarTween> tween(const ObjectPtr& object,
+                                                              const Value& values, double duration);
+    static std::shared_ptr<tweens::misc::MultiVarTween> tween(const ObjectPtr& object,
+                                                              const Value& values, double duration,
+                                                              const TweenOptions& options);
+
     // ---- maths, colour and random: end ----
 };
 

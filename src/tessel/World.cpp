@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/convert.h"
+#include "tessel/Screen.h"
 #include "tessel/TSL.h"
 
 namespace tessel {
@@ -254,6 +255,19 @@ void World::unregisterName(Entity& e) { _entityNames.erase(e._name); }
 Entity* World::typeHead(const std::string& type) const {
     auto it = _typeFirst.find(type);
     return it == _typeFirst.end() ? nullptr : it->second;
+}
+
+// ---- pointer ------------------------------------------------------------------
+
+// Before an engine has made its screen the pointer reads as 0.
+int World::getMouseX() const {
+    double pointer = TSL::screen ? TSL::screen->getMouseX() : 0;
+    return platform::truncToInt(pointer + TSL::camera->x);
+}
+
+int World::getMouseY() const {
+    double pointer = TSL::screen ? TSL::screen->getMouseY() : 0;
+    return platform::truncToInt(pointer + TSL::camera->y);
 }
 
 // ---- update and render ------------------------------------------------------

@@ -35,6 +35,9 @@ public:
     virtual void end() {}
     virtual void focusGained() {}
     virtual void focusLost() {}
+    // The pointer in world pixels: the screen's pointer plus the engine camera.
+    virtual int getMouseX() const;
+    virtual int getMouseY() const;
 
     // Queueing.
     virtual EntityPtr add(const EntityPtr& e);

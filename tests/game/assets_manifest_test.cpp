@@ -352,8 +352,17 @@ TEST_F(AssetsManifestTest, FontIdGivesANewFontFromTheShippedFile) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a->valid());
+    EXPECT_FALSE(a->fontName().empty());
     // Not cached: each lookup makes its own font.
     EXPECT_NE(a.get(), b.get());
+}
+
+TEST_F(AssetsManifestTest, ListedFontWithoutAFileGivesNothingQuietly) {
+    // The test's own asset folder has no font file in it.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Assets::getFont("font/04B_03__.ttf"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

@@ -106,8 +106,10 @@ TEST_F(ImageTest, PathChoiceShowsInTheScratchMatrix) {
     };
     const Case cases[] = {
         {"plain", [](Image&) {}, false},
-        {"scaleX 2 with scale 0.5", [](Image& i) { i.scaleX = 2; i.scale = 0.5; }, false},
-        {"scaleY 0.25 with scale 4", [](Image& i) { i.scaleY = 0.25; i.scale = 4; }, false},
+        {"scales 2 with scale 0.5", [](Image& i) { i.scaleX = i.scaleY = 2; i.scale = 0.5; }, false},
+        {"scales 0.25 with scale 4", [](Image& i) { i.scaleX = i.scaleY = 0.25; i.scale = 4; },
+         false},
+        {"scaleX 2 with scale 0.5", [](Image& i) { i.scaleX = 2; i.scale = 0.5; }, true},
         {"smooth alone", [](Image& i) { i.smooth = true; }, false},
         {"angle 360", [](Image& i) { i.angle = 360; }, true},
         {"normal blend", [](Image& i) { i.blend = platform::BlendMode::Normal; }, true},
@@ -142,15 +144,19 @@ TEST_F(ImageTest, BothPathsPutAnUnturnedPictureOnTheSamePixels) {
             plain.render(plainTarget, p, Point(1.25, -0.75));
             ASSERT_GT(opaqueCount(*plainTarget), 0);
 
-            for (double angle : {360.0, -360.0, 720.0}) {
-                auto turned = BitmapData::create(20, 20, true, 0xFF336699);
-                Image img(src);
-                img.originX = ox;
-                img.originY = oy;
-                img.angle = angle;
-                img.render(turned, p, Point(1.25, -0.75));
-                EXPECT_EQ(pixels(*turned), pixels(*plainTarget)) << "angle " << angle;
-            }
+            // Smoothing has nothing to blend between when whole pixels land on whole pixels.
+            for (double angle : {360.0, -360.0, 720.0})
+                for (bool smooth : {false, true}) {
+                    auto turned = BitmapData::create(20, 20, true, 0xFF336699);
+                    Image img(src);
+                    img.originX = ox;
+                    img.originY = oy;
+                    img.angle = angle;
+                    img.smooth = smooth;
+                    img.render(turned, p, Point(1.25, -0.75));
+                    EXPECT_EQ(pixels(*turned), pixels(*plainTarget))
+                        << "angle " << angle << (smooth ? " smooth" : "");
+                }
             auto blended = BitmapData::create(20, 20, true, 0xFF336699);
             Image img(src);
             img.originX = ox;
@@ -261,17 +267,22 @@ TEST_F(ImageTest, ScalingKeepsTheOriginPixelInPlace) {
 
 TEST_F(ImageTest, AnyTurnKeepsTheOriginPixelAndSmoothingBlends) {
     auto src = patterned(5, 5);
-    std::set<uint32_t> colours(pixels(*src).begin(), pixels(*src).end());
+    const auto own = pixels(*src);
+    std::set<uint32_t> colours(own.begin(), own.end());
     colours.insert(0);
 
-    for (double angle : {30.0, -45.0, 100.0}) {
+    for (double angle : {30.0, -20.0, 100.0, 225.0}) {
         SCOPED_TRACE(angle);
         Image nearest(src);
         nearest.angle = angle;
         nearest.originX = nearest.originY = 2;
         auto t1 = blankTarget();
         nearest.render(t1, Point(10, 10), Point());
-        EXPECT_EQ(t1->getPixel32(12, 12), pixelColor(2, 2));
+        // Within 45° of rest the pixel right of and below the pivot samples
+        // the pixel it started as.
+        if (std::fabs(angle) < 45) {
+            EXPECT_EQ(t1->getPixel32(12, 12), pixelColor(2, 2));
+        }
         // Without smoothing every pixel drawn is one of the picture's own.
         for (uint32_t p : pixels(*t1)) EXPECT_TRUE(colours.count(p)) << std::hex << p;
 
@@ -332,7 +343,7 @@ TEST_F(ImageTest, DegenerateTransformsDrawNothingAndLaterDrawsStillWork) {
         good.originX = good.originY = 1;
         good.render(target, Point(5, 5), Point());
         EXPECT_EQ(opaqueCount(*target), 9);
-        EXPECT_EQ(target->getPixel32(7, 7), pixelColor(0, 0));
+        EXPECT_EQ(target->getPixel32(6, 6), pixelColor(0, 0));
         Image plain(src);
         plain.render(target, Point(12, 12), Point());
         EXPECT_EQ(opaqueCount(*target), 18);

@@ -172,7 +172,9 @@ TEST_F(InputTest, KeyCodesOutsideTheTableAreIgnored) {
         down(code);
         EXPECT_EQ(Input::lastKey, code);
         up(code);
-        EXPECT_FALSE(Input::check(code) && code >= 0) << code;
+        if (code >= 0) {
+            EXPECT_FALSE(Input::check(code)) << code;
+        }
     }
     EXPECT_EQ(Input::_keyNum, 0);
     EXPECT_EQ(Input::_pressNum, 0);

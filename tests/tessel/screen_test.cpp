@@ -8,6 +8,7 @@
 #include "tessel/Engine.h"
 #include "tessel/Screen.h"
 #include "tessel/TSL.h"
+#include "tessel/graphics/Image.h"
 
 using tessel::Screen;
 using tessel::TSL;
@@ -118,4 +119,21 @@ TEST_F(ScreenTest, AddFilterReplacesTheList) {
     screen().addFilter({"a", "b"});
     screen().addFilter({"c"});
     EXPECT_EQ(screen().filters(), std::vector<std::string>{"c"});
+}
+
+TEST_F(ScreenTest, CaptureCopiesTheLastPictureAndIsNotChangedByLaterFrames) {
+    screen().setColor(0xFF0000);
+    screen().swap();
+    screen().refresh();
+    screen().redraw();
+    auto shot = screen().capture();
+    ASSERT_NE(shot, nullptr);
+    screen().setColor(0x0000FF);
+    screen().swap();
+    screen().refresh();
+    screen().swap();
+    screen().refresh();
+    auto target = platform::BitmapData::create(4, 4, false, 0);
+    shot->render(target, platform::Point(0, 0), platform::Point(0, 0));
+    EXPECT_EQ(target->getPixel32(1, 1), 0xFFFF0000u);
 }

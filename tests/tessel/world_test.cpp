@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tessel/Screen.h"
 #include "tessel/TSL.h"
 #include "tessel/Tween.h"
 #include "tessel/World.h"
@@ -527,11 +528,14 @@ TEST_F(WorldTest, RenderPassesPositionCameraAndTargetToTheGraphic) {
     world->render();
     g->relative = false;
     world->render();
+    e->renderTarget = platform::BitmapData::create(2, 2);
+    world->render();
     g->visible = false;
     world->render();
     TSL::camera = savedCamera;
 
-    ASSERT_EQ(g->seen.size(), 2u);
+    ASSERT_EQ(g->seen.size(), 3u);
+    EXPECT_EQ(g->seen[2].target, e->renderTarget.get());
     EXPECT_EQ(g->seen[0].target, TSL::buffer.get());
     EXPECT_EQ(g->seen[0].point, platform::Point(100, 50));
     EXPECT_EQ(g->seen[0].camera, platform::Point(15, -4));
@@ -551,6 +555,43 @@ TEST(WorldClass, DottedNameAndDefaults) {
     EXPECT_EQ(w.getFarthest(), nullptr);
     EXPECT_EQ(w.getLayerNearest(), 0);
     EXPECT_TRUE(w.isInstanceOf(Tweener::staticClassInfo()));
+}
+
+}  // namespace
+}  // namespace tessel
+
+namespace tessel {
+namespace {
+
+TEST(WorldPointer, ScreenPointerPlusCameraTruncatedTowardZero) {
+    class FixedPointer : public Screen {
+    public:
+        int getMouseX() const override { return px; }
+        int getMouseY() const override { return py; }
+        int px = 0, py = 0;
+    };
+    auto savedScreen = TSL::screen;
+    auto savedCamera = TSL::camera;
+    auto screen = std::make_shared<FixedPointer>();
+    TSL::screen = screen;
+    World w;
+    TSL::camera = w.camera;
+    struct Case {
+        int px, py;
+        double cx, cy;
+        int wantX, wantY;
+    };
+    for (const Case& c : {Case{0, 0, -0.5, 0, 0, 0}, Case{10, 20, 5.9, -0.9, 15, 19}, Case{0, 0, -1.5, 2.7, -1, 2},
+                          Case{3, -7, 0, 0, 3, -7}}) {
+        screen->px = c.px;
+        screen->py = c.py;
+        w.camera->x = c.cx;
+        w.camera->y = c.cy;
+        EXPECT_EQ(w.getMouseX(), c.wantX) << c.cx;
+        EXPECT_EQ(w.getMouseY(), c.wantY) << c.cy;
+    }
+    TSL::screen = savedScreen;
+    TSL::camera = savedCamera;
 }
 
 }  // namespace

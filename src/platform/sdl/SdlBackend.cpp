@@ -56,13 +56,15 @@ bool SdlBackend::open(const WindowSettings& settings) {
     }
     SDL_GetWindowSize(window_, &width_, &height_);
     if (settings.icon && !settings.icon->disposed() && settings.icon->width() > 0) {
-        cairo_surface_t* s = settings.icon->surface();
-        cairo_surface_flush(s);
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            cairo_image_surface_get_data(s), settings.icon->width(), settings.icon->height(), 32,
-            cairo_image_surface_get_stride(s),
-            settings.icon->transparent() ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+        // SDL wants straight alpha; the bitmap keeps premultiplied pixels.
+        const BitmapData& ic = *settings.icon;
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormat(0, ic.width(), ic.height(), 32, SDL_PIXELFORMAT_ARGB8888);
         if (icon) {
+            for (int y = 0; y < ic.height(); ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+                for (int x = 0; x < ic.width(); ++x) row[x] = ic.getPixel32(x, y);
+            }
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
         }

@@ -1,0 +1,83 @@
+#include "tessel/graphics/Graphiclist.h"
+
+#include <algorithm>
+
+namespace tessel::graphics {
+
+TESSEL_DEFINE_CLASS(Graphiclist, "tessel.graphics.Graphiclist", Graphic) {
+    info.field(
+        "count", [](Object& o) { return Value(static_cast<Graphiclist&>(o).getCount()); },
+        nullptr);
+}
+
+Graphiclist::Graphiclist(const std::vector<GraphicPtr>& graphics) {
+    for (const auto& g : graphics)
+        if (g) add(g);
+}
+
+void Graphiclist::render(const platform::BitmapDataPtr& target, const platform::Point& point,
+                         const platform::Point& camera) {
+    platform::Point at(point.x + x, point.y + y);
+    platform::Point cam(camera.x * scrollX, camera.y * scrollY);
+    // Children may change the points they are given; each gets fresh ones.
+    std::vector<GraphicPtr> children = _graphics;
+    for (const auto& g : children) {
+        if (!g->visible) continue;
+        if (g->relative) {
+            _point.x = at.x;
+            _point.y = at.y;
+        } else {
+            _point.x = _point.y = 0;
+        }
+        _camera.x = cam.x;
+        _camera.y = cam.y;
+        g->render(target, _point, _camera);
+    }
+}
+
+void Graphiclist::update() {
+    std::vector<GraphicPtr> children = _graphics;
+    for (const auto& g : children)
+        if (g->active) g->update();
+}
+
+void Graphiclist::updateCheck() {
+    active = std::any_of(_graphics.begin(), _graphics.end(),
+                         [](const GraphicPtr& g) { return g->active; });
+}
+
+void Graphiclist::removeAll() {
+    _graphics.clear();
+    _temp.clear();
+    _count = 0;
+    active = false;
+}
+
+void Graphiclist::removeAt(int index) {
+    if (_graphics.empty()) return;
+    index %= static_cast<int>(_graphics.size());
+    if (index < 0) return;
+    remove(_graphics[static_cast<size_t>(index)]);
+    updateCheck();
+}
+
+GraphicPtr Graphiclist::remove(const GraphicPtr& graphic) {
+    if (std::find(_graphics.begin(), _graphics.end(), graphic) == _graphics.end()) return graphic;
+    _temp.clear();
+    for (const auto& g : _graphics) {
+        if (g == graphic) --_count;
+        else _temp.push_back(g);
+    }
+    std::swap(_graphics, _temp);
+    updateCheck();
+    return graphic;
+}
+
+GraphicPtr Graphiclist::add(const GraphicPtr& graphic) {
+    _graphics.push_back(graphic);
+    ++_count;
+    if (!active) active = graphic->active;
+    return graphic;
+}
+
+}  // namespace tessel::graphics

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "tessel/Entity.h"
+#include "tessel/Graphic.h"
+#include "tessel/graphics/Graphiclist.h"
+
+using tessel::Graphic;
+using tessel::GraphicPtr;
+using tessel::graphics::Graphiclist;
+
+namespace {
+
+// Records where it was asked to draw and how often it was updated.
+struct Probe : Graphic {
+    std::vector<platform::Point> points;
+    std::vector<platform::Point> cameras;
+    int updates = 0;
+    void render(const platform::BitmapDataPtr&, const platform::Point& point,
+                const platform::Point& camera) override {
+        points.push_back(point);
+        cameras.push_back(camera);
+    }
+    void update() override { ++updates; }
+};
+
+std::shared_ptr<Probe> probe(double x = 0, double y = 0, bool active = false) {
+    auto p = std::make_shared<Probe>();
+    p->x = x;
+    p->y = y;
+    p->active = active;
+    return p;
+}
+
+}  // namespace
+
+TEST(Graphiclist, ChildrenGetTheListOffsetAndTheProductOfScrollFactors) {
+    auto child = probe(2, 3);
+    auto fixed = probe();
+    fixed->relative = false;
+    Graphiclist list({child, fixed});
+    list.x = 5;
+    list.scrollX = 0;
+    list.render(nullptr, platform::Point(100, 50), platform::Point(40, 20));
+    ASSERT_EQ(child->points.size(), 1u);
+    // The child adds its own offset when it draws; it is handed entity + list.
+    EXPECT_EQ(child->points[0], platform::Point(105, 50));
+    EXPECT_EQ(child->cameras[0], platform::Point(0, 20));
+    // A child that is not relative is drawn at its own offset only.
+    EXPECT_EQ(fixed->points[0], platform::Point(0, 0));
+    EXPECT_EQ(fixed->cameras[0], platform::Point(0, 20));
+}
+
+TEST(Graphiclist, InvisibleChildrenAreSkippedAndLaterOnesDrawAfter) {
+    auto a = probe(), b = probe();
+    a->visible = false;
+    Graphiclist list({a, b});
+    list.render(nullptr, platform::Point(), platform::Point());
+    EXPECT_TRUE(a->points.empty());
+    EXPECT_EQ(b->points.size(), 1u);
+}
+
+TEST(Graphiclist, ActiveFollowsItsChildren) {
+    Graphiclist list;
+    auto idle = probe(), busy = probe(0, 0, true);
+    list.add(idle);
+    EXPECT_FALSE(list.active);
+    list.add(busy);
+    EXPECT_TRUE(list.active);
+    list.update();
+    EXPECT_EQ(busy->updates, 1);
+    EXPECT_EQ(idle->updates, 0);
+    list.remove(busy);
+    EXPECT_FALSE(list.active);
+}
+
+TEST(Graphiclist, RemovalRules) {
+    auto a = probe(), b = probe();
+    Graphiclist list({a, b});
+    list.removeAt(-1);
+    EXPECT_EQ(list.getCount(), 2);
+    list.removeAt(3);  // wraps round to index 1
+    ASSERT_EQ(list.getCount(), 1);
+    EXPECT_EQ(list.getChildren()[0], a);
+
+    Graphiclist twice({a, b, a});
+    twice.remove(a);
+    EXPECT_EQ(twice.getCount(), 1);
+    EXPECT_EQ(twice.getChildren()[0], b);
+    twice.removeAll();
+    EXPECT_EQ(twice.getCount(), 0);
+    EXPECT_FALSE(twice.active);
+}
+
+TEST(EntityAddGraphic, WrapsTheCurrentGraphicFirstThenAppends) {
+    tessel::Entity e;
+    auto first = probe(), second = probe(), third = probe();
+    e.setGraphic(first);
+    e.addGraphic(second);
+    auto list = std::dynamic_pointer_cast<Graphiclist>(e.getGraphic());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getChildren(), (std::vector<GraphicPtr>{first, second}));
+    e.addGraphic(third);
+    EXPECT_EQ(e.getGraphic(), list);
+    EXPECT_EQ(list->getCount(), 3);
+
+    tessel::Entity bare;
+    bare.addGraphic(first);
+    auto own = std::dynamic_pointer_cast<Graphiclist>(bare.getGraphic());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getChildren(), (std::vector<GraphicPtr>{first}));
+    EXPECT_EQ(own->className(), "tessel.graphics.Graphiclist");
+}
