@@ -2,6 +2,7 @@
 
 #include "game/Assets.h"
 #include "game/Main.h"
+#include "platform/Font.h"
 #include "platform/Lib.h"
 #include "tessel/Error.h"
 #include "tessel/TSL.h"
@@ -35,6 +36,7 @@ tessel::Value ApplicationMain::getAsset(const std::string& id) {
 void ApplicationMain::main() {
     platform::Lib::setPackage(kCompany, kFile, kPackage, kVersion);
     tessel::TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id); };
+    tessel::TSL::fontSource = [](const std::string& id) { return Assets::getFont(id); };
     tessel::Value icon = getAsset("icon.png");
     (void)icon;  // no asset has that id: the window gets no icon of ours
     bool opened = platform::Lib::create([] { Main::main(); }, Main::kScreenWidth,

@@ -1,8 +1,8 @@
 #include "game/Main.h"
 
+#include "lvls/VDKLvlSelect.h"
 #include "tessel/Screen.h"
 #include "tessel/TSL.h"
-#include "tessel/World.h"
 
 using tessel::TSL;
 
@@ -13,7 +13,7 @@ std::shared_ptr<Main> Main::main() {
 void Main::init() {
     TSL::screen->setColor(kClearColor);
     TSL::screen->setScale(1);
-    TSL::setWorld(std::make_shared<tessel::World>());
+    TSL::setWorld(std::make_shared<lvls::VDKLvlSelect>());
     maxFrameSkip = 1;
 }
 

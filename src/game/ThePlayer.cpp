@@ -3,7 +3,7 @@
 #include <cmath>
 #include <exception>
 
-#include "game/DevConsole.h"
+#include "game/LevelPortal.h"
 #include "game/StrobeFX.h"
 #include "game/TheWorld.h"
 #include "gui/StrobeHud.h"
@@ -15,6 +15,11 @@
 #include "tessel/debug/Console.h"
 #include "tessel/utils/Input.h"
 #include "util/Interp.h"
+
+#if __has_include("game/DevConsole.h")
+#include "game/DevConsole.h"
+#define QUORVAIN_HAS_DEVCONSOLE 1
+#endif
 
 using tessel::TSL;
 using tessel::Value;
@@ -33,6 +38,15 @@ const char* const kHorizontalTypes[] = {"wall", "MovingWall", "ProjectileGun", "
 int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 bool debugOn() { return TSL::getConsole()->getDebug(); }
+
+// While the developer console is open the keys type into it instead.
+bool consoleOpen() {
+#ifdef QUORVAIN_HAS_DEVCONSOLE
+    return DevConsole::consoleOn;
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
@@ -208,7 +222,7 @@ void ThePlayer::update() {
 void ThePlayer::inputChecks() { inputSteps(); }
 
 void ThePlayer::inputSteps() {
-    if (!DevConsole::consoleOn) {
+    if (!consoleOpen()) {
         if (Input::check("left") && !onLadder) {
             if (xSpeed > 0) xSpeed = 0;
             xSpeed -= power;
@@ -252,7 +266,8 @@ void ThePlayer::inputSteps() {
             for (const char* t : {"switch", "strobeSwitch", "ResetSwitch"}) {
                 if (auto s = collide(t, x, y + 1)) s->callMember("toggleState");
             }
-            if (auto portal = collide("levelPortal", x, y)) portal->callMember("loadLevel");
+            auto found = collide("levelPortal", x, y);
+            if (auto portal = std::dynamic_pointer_cast<LevelPortal>(found)) portal->loadLevel();
         }
 
         if (Input::pressed(116) && debugOn()) TheWorld::timeRate = TheWorld::timeRate >= 1 ? 0.5 : 1;
@@ -286,7 +301,7 @@ void ThePlayer::inputSteps() {
 
 void ThePlayer::collChecks() {
     if (solidAt(Probe::Ground, x, y + 1)) {
-        if (Input::pressed(32) && !DevConsole::consoleOn && !onFence) {
+        if (Input::pressed(32) && !consoleOpen() && !onFence) {
             ySpeed -= jumpPower;
             if (TheWorld::timeRate != 1) ySpeed -= 0.4;
         }

@@ -3,6 +3,7 @@
 // file by id, runs the strobe cycle after the entities' updates, and keeps
 // the switch and checkpoint registries.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,19 +16,21 @@ class StrobeFX;
 namespace gui { class StrobeHud; }
 
 // Entries by id; `length()` is the highest id registered + 1, as for a
-// growable array, but storage is sparse: ids come from level files.
+// growable array, but storage is sparse: ids come from level files, and a
+// huge id must not cost a huge array.
 class Registry {
 public:
     // Stores `obj` under `id` (replacing); ids below 0 are not stored.
     void set(int id, const std::shared_ptr<tessel::Entity>& obj);
     // The entry under `id`, or null.
     std::shared_ptr<tessel::Entity> get(int id) const;
-    int length() const { return length_; }
+    // 64 bits: the highest possible id + 1 does not fit in an int.
+    int64_t length() const { return length_; }
     void clear();
 
 private:
     std::map<int, std::shared_ptr<tessel::Entity>> entries_;
-    int length_ = 0;
+    int64_t length_ = 0;
 };
 
 class TheWorld : public tessel::World {
@@ -62,4 +65,8 @@ public:
 
     // Back to the program-start values (tests).
     static void resetStatics();
+
+private:
+    // Names the file in load errors; empty when bytes came from elsewhere.
+    std::string levelFile_;
 };

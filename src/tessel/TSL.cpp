@@ -55,6 +55,7 @@ std::shared_ptr<platform::Matrix> TSL::matrix = std::make_shared<platform::Matri
 std::shared_ptr<platform::Sprite> TSL::sprite;
 std::shared_ptr<Entity> TSL::entity;
 TSL::BitmapSource TSL::bitmapSource = nullptr;
+TSL::FontSource TSL::fontSource = nullptr;
 
 namespace {
 // World and Tweener need the engine's other statics to exist before they are

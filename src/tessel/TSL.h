@@ -14,6 +14,8 @@
 #include "platform/geom.h"
 #include "tessel/Object.h"
 
+namespace platform { class Font; }
+
 namespace tessel {
 
 class Engine;
@@ -110,6 +112,10 @@ public:
     // Where getBitmap asks the asset list; the game installs its manifest here.
     using BitmapSource = platform::BitmapDataPtr (*)(const std::string& id);
     static BitmapSource bitmapSource;
+    // Where the console asks the asset list for its font; null when no font
+    // can be had (the console then names TSL::defaultFont).
+    using FontSource = std::shared_ptr<platform::Font> (*)(const std::string& id);
+    static FontSource fontSource;
 
     // --- sound settings (kept as plain values: nothing plays sound) ---
     static double getVolume() { return _volume; }

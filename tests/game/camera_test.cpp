@@ -268,7 +268,7 @@ TEST_F(PlayerCamera, ANodeRewritesTheMainPlayersSettingsOncePerEntry) {
 
     // While inside, changes made since are not overwritten again.
     p->cameraLimitLeftX = 7;
-    step();
+    step(3);
     EXPECT_EQ(p->cameraLimitLeftX, 7);
     // Out and back in: it fires again.
     keyUp(kRight);

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "game/LevelPortal.h"
 #include "game/StrobeFX.h"
 #include "gui/StrobeHud.h"
 #include "player_fixture.h"
@@ -8,21 +9,16 @@ using namespace playertest;
 
 namespace {
 
-// Stands in for a switch or a portal: counts what the player calls on it by name.
+// Stands in for a switch: counts the toggles the player asks of it by name.
 class Target : public tessel::Entity {
 public:
     TESSEL_REFLECT()
     int toggles = 0;
-    std::vector<size_t> loads;  // argument counts of each loadLevel call
 };
 
 TESSEL_DEFINE_CLASS(Target, "Target", tessel::Entity) {
     info.method("toggleState", [](tessel::Object& o, const std::vector<tessel::Value>&) {
         ++static_cast<Target&>(o).toggles;
-        return tessel::Value();
-    });
-    info.method("loadLevel", [](tessel::Object& o, const std::vector<tessel::Value>& a) {
-        static_cast<Target&>(o).loads.push_back(a.size());
         return tessel::Value();
     });
 }
@@ -112,21 +108,30 @@ TEST_F(PlayerKeys, InteractProbesSwitchesBelowAndPortalsWhereThePlayerStands) {
     auto sw = target(60, 56, "switch");
     auto ss = target(50, 56, "strobeSwitch");
     auto rs = target(40, 56, "ResetSwitch");
-    auto below = target(60, 56, "levelPortal");
+    auto below = std::make_shared<LevelPortal>(2, 0, 10, 3);
+    below->y = 56;
+    world->add(below);
     settle();
     tap(kE);
     step();
     EXPECT_EQ(sw->toggles, 1);
     EXPECT_EQ(ss->toggles, 1);
     EXPECT_EQ(rs->toggles, 1);
-    EXPECT_TRUE(below->loads.empty());
+    EXPECT_EQ(TSL::_goto, nullptr);
 
-    auto portal = target(50, 20, "levelPortal");
+    // A portal overlapping the player: a new level for the portal's own id,
+    // in the same press that toggles the switch. Id 0 is no level: it builds
+    // an empty level rather than going to the hub.
+    world->add(std::make_shared<LevelPortal>(2, 1, 10, 0));
     settle();
+    auto hub = std::make_shared<tessel::World>();
+    TheWorld::hubWorld = hub;
     tap(kE);
     step();
-    ASSERT_EQ(portal->loads.size(), 1u);
-    EXPECT_EQ(portal->loads[0], 0u);  // the portal's own level
+    ASSERT_NE(TSL::_goto, nullptr);
+    EXPECT_NE(TSL::_goto, hub);
+    EXPECT_EQ(TSL::_goto->className(), "TheWorld");
+    EXPECT_EQ(logLines().back(), "Invalid levelID!(0)");
     EXPECT_EQ(sw->toggles, 2);
 }
 
@@ -181,6 +186,7 @@ TEST_F(PlayerKeys, AMirrorActsOnEveryKeyToo) {
     EXPECT_EQ(mirror->x - 180, p->x - 60);
 }
 
+#ifdef PLAYERTEST_HAS_DEVCONSOLE
 TEST_F(PlayerKeys, TheConsoleBlocksInputAndJumpsWhileOpen) {
     DevConsole::consoleOn = true;
     keyDown(kRight);
@@ -191,3 +197,4 @@ TEST_F(PlayerKeys, TheConsoleBlocksInputAndJumpsWhileOpen) {
     DevConsole::consoleOn = false;
     keyUp(kRight);
 }
+#endif

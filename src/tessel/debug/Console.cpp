@@ -2,17 +2,27 @@
 
 #include <cstdio>
 
+#include "tessel/TSL.h"
+#include "tessel/utils/Input.h"
+
 namespace tessel::debug {
 
 TESSEL_DEFINE_CLASS(Console, "tessel.debug.Console", Object) {}
 
-Console::Console() { init(); }
+Console::Console() {
+    init();
+    utils::Input::define("_ARROWS", {39, 37, 40, 38});
+}
 
 void Console::init() {
     toggleKey = 192;
     _enabled = _paused = _debug = false;
     _visible = true;
     _logLines = 33;
+    // The engine cannot reach the game's asset list itself; the game installs
+    // TSL::fontSource for it.
+    _font = TSL::fontSource ? TSL::fontSource(kFontId) : nullptr;
+    _format = platform::TextFormat(_font ? _font->fontName() : TSL::defaultFont, 8.0, 0xFFFFFFu);
     LOG.clear();
     WATCH_LIST.clear();
     WATCH_LIST.push_front("x");
@@ -20,6 +30,7 @@ void Console::init() {
 }
 
 void Console::log(const std::vector<Value>& items) {
+    if (items.empty()) return;
     std::string text;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i) text += ' ';
@@ -63,6 +74,10 @@ bool Console::setPaused(bool value) {
     _paused = value;
     return _paused;
 }
+
+int Console::getWidth() const { return TSL::windowWidth; }
+
+int Console::getHeight() const { return TSL::windowHeight; }
 
 bool Console::setVisible(bool value) {
     _visible = value;

@@ -1,0 +1,375 @@
+#include "game/LevelLoader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "game/Assets.h"
+#include "game/TheWorld.h"
+#include "platform/Lib.h"
+#include "platform/convert.h"
+#include "tessel/Entity.h"
+#include "tessel/TSL.h"
+
+#if __has_include("game/ThePlayer.h")
+#include "game/ThePlayer.h"
+#define QUORVAIN_HAS_PLAYER 1
+#endif
+#if __has_include("game/Checkpoint.h")
+#include "game/Checkpoint.h"
+#define QUORVAIN_HAS_CHECKPOINT 1
+#endif
+#if __has_include("game/CameraNode.h")
+#include "game/CameraNode.h"
+#define QUORVAIN_HAS_CAMERANODE 1
+#endif
+#if __has_include("game/LineObject.h")
+#include "game/LineObject.h"
+#define QUORVAIN_HAS_LINEOBJECT 1
+#endif
+#if __has_include("game/TutorialGraphic.h")
+#include "game/TutorialGraphic.h"
+#define QUORVAIN_HAS_TUTORIALGRAPHIC 1
+#endif
+#if __has_include("game/TheSpring.h")
+#include "game/TheSpring.h"
+#define QUORVAIN_HAS_SPRING 1
+#endif
+#if __has_include("game/TheSpike.h")
+#include "game/TheSpike.h"
+#define QUORVAIN_HAS_SPIKE 1
+#endif
+#if __has_include("game/GateEnd.h")
+#include "game/GateEnd.h"
+#define QUORVAIN_HAS_GATEEND 1
+#endif
+#if __has_include("game/TheFence.h")
+#include "game/TheFence.h"
+#define QUORVAIN_HAS_FENCE 1
+#endif
+#if __has_include("game/TheLadder.h")
+#include "game/TheLadder.h"
+#define QUORVAIN_HAS_LADDER 1
+#endif
+#include "game/LevelPortal.h"
+
+using tessel::TSL;
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<int> LevelLoader::parseInt(std::string_view text) {
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        uint32_t v = 0;
+        for (size_t i = 2; i < text.size(); ++i) {
+            int d = hexValue(text[i]);
+            if (d < 0) break;
+            v = (v << 4) | static_cast<uint32_t>(d);
+        }
+        return static_cast<int>(static_cast<int32_t>(v));
+    }
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
+    // Accumulate as a negative number so that the most negative value fits.
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    int64_t v = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        if (v > kMin - 1) v = v * 10 - (text[i] - '0');
+    }
+    if (!negative) v = -v;
+    if (v < kMin) v = kMin;
+    if (v > kMax) v = kMax;
+    return static_cast<int>(v);
+}
+
+double LevelLoader::parseFloat(std::string_view text) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t start = i;
+    size_t digits = 0;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return nan;
+    // The exponent only counts when at least one digit follows its marker.
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    std::string number(text.substr(start, i - start));
+    double v = 0;
+    auto res = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: the C library gives the
+        // infinity or the zero the value rounds to.
+        v = std::strtod(number.c_str(), nullptr);
+    } else if (res.ec != std::errc()) {
+        return nan;
+    }
+    return negative ? -v : v;
+}
+
+std::optional<std::string> LevelLoader::Attributes::text(const char* name) const {
+    pugi::xml_attribute a = node_.attribute(name);
+    if (!a) return std::nullopt;
+    return std::string(a.value());
+}
+
+std::string LevelLoader::Attributes::text(const char* name, const std::string& absent) const {
+    return text(name).value_or(absent);
+}
+
+int LevelLoader::Attributes::integer(const char* name, int absent) const {
+    pugi::xml_attribute a = node_.attribute(name);
+    if (!a) return absent;
+    return parseInt(a.value()).value_or(absent);
+}
+
+double LevelLoader::Attributes::floating(const char* name) const {
+    pugi::xml_attribute a = node_.attribute(name);
+    if (!a) return std::numeric_limits<double>::quiet_NaN();
+    return parseFloat(a.value());
+}
+
+int LevelLoader::Attributes::cell(const char* name) const {
+    return platform::truncToInt(static_cast<double>(integer(name)) / TheWorld::tileRes);
+}
+
+int LevelLoader::Attributes::pixelPlus26(const char* name) const {
+    int64_t v = static_cast<int64_t>(integer(name)) + 26;
+    if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
+    return static_cast<int>(v);
+}
+
+void LevelLoader::registerObject(Registration registration, const Attributes& attrs,
+                                 const std::shared_ptr<tessel::Entity>& obj) {
+    switch (registration) {
+    case Registration::Switch: {
+        // -1 is "no switch id"; an absent or unreadable id is 0. The registry
+        // keeps no negative id.
+        int id = attrs.integer("switchID", 0);
+        if (id != -1) TheWorld::switchArray.set(id, obj);
+        break;
+    }
+    case Registration::Checkpoint:
+        if (attrs.text("spawnHere") == "True")
+            TheWorld::checkpointArray.set(attrs.integer("checkpointNo"), obj);
+        break;
+    case Registration::Player:
+#ifdef QUORVAIN_HAS_PLAYER
+        if (attrs.text("isMirror") == "True")
+            TheWorld::playerMirror = std::dynamic_pointer_cast<ThePlayer>(obj);
+        else
+            TheWorld::player = std::dynamic_pointer_cast<ThePlayer>(obj);
+#endif
+        break;
+    case Registration::Monster:  // counted before it is made
+    case Registration::None:
+        break;
+    }
+}
+
+std::string LevelLoader::tutorialPicture(const std::string& graphicID) {
+    return "gfx/gui/instructions/" + graphicID + ".png";
+}
+
+namespace {
+
+using Attributes = LevelLoader::Attributes;
+using Registration = LevelLoader::Registration;
+using EntityPtr = std::shared_ptr<tessel::Entity>;
+
+std::vector<LevelLoader::NodeKind> makeTable() {
+    std::vector<LevelLoader::NodeKind> t;
+    auto kind = [&t](const char* name, Registration reg, LevelLoader::Factory make,
+                     bool background = false) {
+        t.push_back({name, background, reg, std::move(make)});
+    };
+    // Kinds whose classes are not part of the game yet have no factory.
+    const LevelLoader::Factory none;
+
+#ifdef QUORVAIN_HAS_PLAYER
+    kind("thePlayer", Registration::Player, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<ThePlayer>(a.cell("x"), a.cell("y"), a.integer("strobeMode"),
+                                           a.integer("layer"), a.integer("freq1", 5),
+                                           a.integer("fre2", 6), a.integer("freq3", 10),
+                                           a.integer("freq4", 14), a.text("isMirror", "false"));
+    });
+#else
+    kind("thePlayer", Registration::Player, none);
+#endif
+
+#ifdef QUORVAIN_HAS_LINEOBJECT
+    kind("LineObject", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<LineObject>(a.floating("x"), a.floating("y"),
+                                            a.integer("width", 30), a.integer("height", 30),
+                                            static_cast<double>(a.integer("angle", 0)),
+                                            a.integer("layer", 11));
+    }, true);
+#else
+    kind("LineObject", Registration::None, none, true);
+#endif
+
+#ifdef QUORVAIN_HAS_TUTORIALGRAPHIC
+    kind("TutorialGraphic", Registration::None, [](const Attributes& a) -> EntityPtr {
+        std::string id = a.text("graphicID", "");
+        // A picture the asset list lacks would leave the object without a
+        // source image; the level loads on without it.
+        Assets::initialize();
+        auto type = Assets::resourceTypes.find(LevelLoader::tutorialPicture(id));
+        if (type == Assets::resourceTypes.end() || type->second != "image") {
+            TSL::logItems("Level file names an unknown tutorial picture (graphicID \"" + id +
+                          "\"); it is not drawn.");
+            platform::trace("LevelLoader", __LINE__, "Unknown graphicID \"" + id + "\"");
+            return nullptr;
+        }
+        return std::make_shared<TutorialGraphic>(a.floating("x"), a.floating("y"),
+                                                 a.integer("width", 30), a.integer("height", 30),
+                                                 id, a.integer("layer", 11));
+    }, true);
+#else
+    kind("TutorialGraphic", Registration::None, none, true);
+#endif
+
+#ifdef QUORVAIN_HAS_SPRING
+    kind("theSpring", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheSpring>(a.cell("x"), a.cell("y"), a.integer("layer"),
+                                           static_cast<double>(a.integer("jumpHeight", 12)));
+    });
+#else
+    kind("theSpring", Registration::None, none);
+#endif
+
+    kind("theKey", Registration::None, none);
+    kind("movingSpike", Registration::Switch, none);
+    kind("movingWall", Registration::Switch, none);
+    kind("projectileGun", Registration::Switch, none);
+    kind("movingProjectileGun", Registration::Switch, none);
+
+#ifdef QUORVAIN_HAS_SPIKE
+    kind("theSpike", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheSpike>(a.cell("x"), a.cell("y"), a.integer("strobe"),
+                                          a.integer("spikeDir"), a.integer("layer"));
+    });
+#else
+    kind("theSpike", Registration::None, none);
+#endif
+
+    kind("wallGun", Registration::Switch, none);
+    kind("movingWallGun", Registration::Switch, none);
+    kind("theDoor", Registration::Switch, none);
+    kind("DoorHori", Registration::Switch, none);
+    kind("laserGate", Registration::Switch, none);
+    kind("laserGateHori", Registration::Switch, none);
+    kind("filterGate", Registration::Switch, none);
+    kind("CheckGate", Registration::Switch, none);
+    kind("CheckGateHori", Registration::Switch, none);
+    kind("filterGateHori", Registration::Switch, none);
+
+#ifdef QUORVAIN_HAS_CHECKPOINT
+    kind("Checkpoint", Registration::Checkpoint, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<Checkpoint>(a.cell("x"), a.cell("y"), a.integer("checkpointNo"),
+                                            a.integer("strobeStore"));
+    });
+#else
+    kind("Checkpoint", Registration::Checkpoint, none);
+#endif
+
+    kind("movingMonsterGun", Registration::Switch, none);
+    kind("trapSpike", Registration::Switch, none);
+
+#ifdef QUORVAIN_HAS_GATEEND
+    kind("gateEndTop", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<GateEnd>(a.pixel("x"), a.pixelPlus26("y"), a.integer("layer"));
+    });
+    kind("gateEndBottom", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<GateEnd>(a.pixel("x"), a.pixel("y"), a.integer("layer"));
+    });
+    kind("gateEndLeft", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<GateEnd>(a.pixelPlus26("x"), a.pixel("y"), a.integer("layer"));
+    });
+#else
+    kind("gateEndTop", Registration::None, none);
+    kind("gateEndBottom", Registration::None, none);
+    kind("gateEndLeft", Registration::None, none);
+#endif
+
+#ifdef QUORVAIN_HAS_FENCE
+    kind("theFence", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheFence>(a.cell("x"), a.cell("y"), a.integer("layer"));
+    });
+#else
+    kind("theFence", Registration::None, none);
+#endif
+
+#ifdef QUORVAIN_HAS_LADDER
+    kind("theLadder", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheLadder>(a.cell("x"), a.cell("y"), a.integer("layer"));
+    });
+#else
+    kind("theLadder", Registration::None, none);
+#endif
+
+    kind("theSwitch", Registration::None, none);
+    kind("resetSwitch", Registration::None, none);
+    kind("strobeSwitch", Registration::None, none);
+    kind("pressureSwitch", Registration::None, none);
+    kind("theMonster", Registration::Monster, none);
+
+#ifdef QUORVAIN_HAS_CAMERANODE
+    kind("CameraNode", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<CameraNode>(
+            a.cell("x"), a.cell("y"), a.integer("cameraLeftX"), a.integer("cameraRightX"),
+            a.integer("cameraTopY"), a.integer("cameraBottomY"),
+            a.text("disableXScroll", "False"), a.text("disableYScroll", "False"),
+            a.floating("moveToX"), a.floating("moveToY"), a.floating("moveTime"),
+            a.floating("xScrollFactor"), a.floating("yScrollFactor"));
+    });
+#else
+    kind("CameraNode", Registration::None, none);
+#endif
+
+    kind("monsterNode", Registration::Switch, none);
+
+    kind("levelPortal", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<LevelPortal>(a.cell("x"), a.cell("y"), a.integer("layer"),
+                                             a.integer("levelID"));
+    });
+    return t;
+}
+
+}  // namespace
+
+const std::vector<LevelLoader::NodeKind>& LevelLoader::nodeKinds() {
+    static const std::vector<NodeKind> table = makeTable();
+    return table;
+}

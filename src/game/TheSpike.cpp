@@ -1,0 +1,80 @@
+#include "game/TheSpike.h"
+
+#include "game/ThePlayer.h"
+#include "game/TheWorld.h"
+#include "platform/convert.h"
+#include "tessel/TSL.h"
+#include "tessel/World.h"
+
+namespace {
+
+// A picture missing from the assets leaves the spike undrawn rather than
+// stopping the level.
+std::shared_ptr<tessel::graphics::Image> loadPicture(const std::string& asset) {
+    if (!tessel::TSL::getBitmap(asset)) return nullptr;
+    return std::make_shared<tessel::graphics::Image>(asset);
+}
+
+}  // namespace
+
+TESSEL_DEFINE_CLASS(TheSpike, "TheSpike", tessel::Entity) {
+    using tessel::reflect::plainField;
+    plainField(info, "strobeMode", &TheSpike::strobeMode);
+    plainField(info, "img", &TheSpike::img);
+}
+
+TheSpike::TheSpike(int x, int y, int strobeMode, int spikeDir, int layer) {
+    img = loadPicture("gfx/spike.png");
+    setGraphic(img);
+    width = TheWorld::tileRes;
+    height = TheWorld::tileRes;
+    originX = 0;
+    originY = 0;
+    this->x = static_cast<double>(x) * TheWorld::tileRes;
+    this->y = static_cast<double>(y) * TheWorld::tileRes;
+    setLayer(layer);
+    this->strobeMode = strobeMode;
+    if (img) {
+        // Turned about its centre so that every direction still fills the tile.
+        img->originX = platform::truncToInt(img->getWidth() * 0.5);
+        img->originY = platform::truncToInt(img->getHeight() * 0.5);
+        img->angle = angleFor(spikeDir);
+    }
+}
+
+double TheSpike::angleFor(int spikeDir) {
+    switch (spikeDir) {
+        case 0: return 90;
+        case 2: return 270;
+        case 3: return 180;
+        default: return 0;
+    }
+}
+
+bool TheSpike::isLethal(int spikeMode, int bodyMode, bool strobeState) {
+    if (spikeMode == 2) return strobeState;
+    return !(bodyMode == 1 && !strobeState);
+}
+
+void TheSpike::update() {
+    Entity::update();
+    const bool pulse = TheWorld::strobeState;
+
+    if (auto hit = collide("player", x, y)) {
+        auto* p = dynamic_cast<ThePlayer*>(hit.get());
+        if (p && isLethal(strobeMode, p->strobeMode, pulse)) p->killPlayer();
+    }
+
+    // Monsters are tested with the box raised by one pixel, so one walking
+    // along the spike's top edge is caught.
+    if (auto m = collide("monster", x, y - 1)) {
+        int mode = platform::truncToInt(tessel::toNumber(m->getMember("strobeMode")));
+        tessel::World* w = getWorld();
+        // A monster already taken off by another hazard this step has no
+        // world any more; counting it again would undercount the living.
+        if (isLethal(strobeMode, mode, pulse) && w && m->getWorld() == w) {
+            w->remove(m);
+            TheWorld::monsterCount -= 1;
+        }
+    }
+}

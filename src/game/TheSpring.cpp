@@ -1,0 +1,61 @@
+#include "game/TheSpring.h"
+
+#include "game/ThePlayer.h"
+#include "game/TheWorld.h"
+#include "tessel/TSL.h"
+#include "tessel/debug/Console.h"
+#include "tessel/graphics/Image.h"
+
+namespace {
+
+// A picture missing from the assets leaves the spring undrawn rather than
+// stopping the level.
+std::shared_ptr<tessel::graphics::Image> loadPicture(const std::string& asset) {
+    if (!tessel::TSL::getBitmap(asset)) return nullptr;
+    return std::make_shared<tessel::graphics::Image>(asset);
+}
+
+}  // namespace
+
+TESSEL_DEFINE_CLASS(TheSpring, "TheSpring", tessel::Entity) {}
+
+TheSpring::TheSpring(int x, int y, int layer, double /*jumpHeight*/) {
+    setGraphic(loadPicture("gfx/spring.png"));
+    width = TheWorld::tileRes;
+    height = 15;
+    originX = 0;
+    originY = -15;
+    setType("spring");
+    this->x = static_cast<double>(x) * TheWorld::tileRes;
+    this->y = static_cast<double>(y) * TheWorld::tileRes;
+    setLayer(layer);
+}
+
+bool TheSpring::overlapsHorizontally(const tessel::Entity& e) const {
+    double left = x - originX;
+    double otherLeft = e.x - e.originX;
+    return otherLeft + e.width >= left && otherLeft <= left + width;
+}
+
+void TheSpring::update() {
+    Entity::update();
+
+    // The box raised by one pixel finds a body resting right on top.
+    if (auto hit = collide("player", x, y - 1)) {
+        auto* p = dynamic_cast<ThePlayer*>(hit.get());
+        if (p && overlapsHorizontally(*p) && p->ySpeed > 0) {
+            p->ySpeed *= bounceFactor;
+            tessel::TSL::getConsole()->log({tessel::Value(p->ySpeed)});
+        }
+    }
+
+    // Monsters are reached through their member table. There is no test of
+    // the direction here: a monster that stays in the raised box bounces
+    // back and forth, harder every step.
+    if (auto m = collide("monster", x, y - 1)) {
+        if (overlapsHorizontally(*m) && m->hasMember("ySpeed")) {
+            double ySpeed = tessel::toNumber(m->getMember("ySpeed"));
+            m->setMember("ySpeed", tessel::Value(ySpeed * bounceFactor));
+        }
+    }
+}

@@ -1,0 +1,231 @@
+#include "game/TheWorld.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <pugixml.hpp>
+
+#include "game/Assets.h"
+#include "game/LevelLoader.h"
+#include "lvls/VDKLvlSelect.h"
+#include "tessel/Entity.h"
+#include "tessel/Error.h"
+#include "tessel/TSL.h"
+#include "tessel/debug/Console.h"
+
+#if __has_include("game/TheWall.h")
+#include "game/TheWall.h"
+#define QUORVAIN_HAS_WALL 1
+#endif
+#if __has_include("gui/StrobeHud.h")
+#include "gui/StrobeHud.h"
+#define QUORVAIN_HAS_STROBEHUD 1
+#endif
+#if __has_include("game/StrobeFX.h")
+#include "game/StrobeFX.h"
+#define QUORVAIN_HAS_STROBEFX 1
+#endif
+#if __has_include("game/ThePlayer.h")
+#include "game/ThePlayer.h"
+#define QUORVAIN_HAS_PLAYER 1
+#endif
+
+using tessel::TSL;
+
+// ---- registries -------------------------------------------------------------
+
+void Registry::set(int id, const std::shared_ptr<tessel::Entity>& obj) {
+    if (id < 0) return;
+    entries_[id] = obj;
+    length_ = std::max<int64_t>(length_, static_cast<int64_t>(id) + 1);
+}
+
+std::shared_ptr<tessel::Entity> Registry::get(int id) const {
+    auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : it->second;
+}
+
+void Registry::clear() {
+    entries_.clear();
+    length_ = 0;
+}
+
+// ---- statics ----------------------------------------------------------------
+
+double TheWorld::timeRate = 0;
+int TheWorld::tileRes = 0;
+bool TheWorld::strobeState = false;
+bool TheWorld::strobeMode = false;
+int TheWorld::frameCounter = 0;
+int TheWorld::strobeInterval = 0;
+double TheWorld::monsterCount = 0;
+Registry TheWorld::switchArray;
+Registry TheWorld::checkpointArray;
+std::shared_ptr<ThePlayer> TheWorld::player;
+std::shared_ptr<ThePlayer> TheWorld::playerMirror;
+std::shared_ptr<StrobeFX> TheWorld::strobe;
+std::shared_ptr<tessel::World> TheWorld::hubWorld;
+std::shared_ptr<gui::StrobeHud> TheWorld::strobeHud;
+
+void TheWorld::resetStatics() {
+    timeRate = 0;
+    tileRes = 0;
+    strobeState = false;
+    strobeMode = false;
+    frameCounter = 0;
+    strobeInterval = 0;
+    monsterCount = 0;
+    switchArray.clear();
+    checkpointArray.clear();
+    player.reset();
+    playerMirror.reset();
+    strobe.reset();
+    hubWorld.reset();
+    strobeHud.reset();
+}
+
+TESSEL_DEFINE_CLASS(TheWorld, "TheWorld", tessel::World) {}
+
+// ---- construction -------------------------------------------------------------
+
+TheWorld::TheWorld(int levelID) {
+    // Reset before loading: the level's objects read these while they are made.
+    monsterCount = 0;
+    strobeInterval = 5;
+    switchArray.clear();
+    checkpointArray.clear();
+    frameCounter = 0;
+    strobeMode = false;
+    strobeState = true;
+    tileRes = 30;
+    levelArray.clear();
+    timeRate = 1.0;
+    loadLevelID(levelID);
+    hubWorld = std::make_shared<lvls::VDKLvlSelect>();
+}
+
+std::string TheWorld::levelPath(int levelID) {
+    if (levelID >= 1 && levelID <= 11) return "levels/draftLevel" + std::to_string(levelID) + ".oel";
+    if (levelID >= 12 && levelID <= 24) return "levels/Level" + std::to_string(levelID - 11) + ".oel";
+    if (levelID == 30) return "levels/EndLevel.oel";
+    return "";
+}
+
+void TheWorld::loadLevelID(int levelID) {
+    std::string path = levelPath(levelID);
+    if (path.empty()) {
+        TSL::getConsole()->log({tessel::Value("Invalid levelID!(" + std::to_string(levelID) + ")")});
+        return;
+    }
+    auto bytes = Assets::getBytes(path);
+    if (!bytes) throw tessel::Error("Level file \"" + path + "\" could not be read.");
+    levelFile_ = path;
+    loadLevel(*bytes);
+}
+
+// ---- loading ----------------------------------------------------------------
+
+namespace {
+
+// 1-based line and column of a byte offset, for error messages.
+std::string positionText(const std::string& text, ptrdiff_t offset) {
+    size_t end = std::min<size_t>(offset < 0 ? 0 : static_cast<size_t>(offset), text.size());
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
+}
+
+}  // namespace
+
+void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
+    const std::string fileName = levelFile_.empty() ? "Level file" : "Level file \"" + levelFile_ + "\"";
+    // One byte is one character: no decoding, and carriage returns are kept
+    // because each of them takes a cell of the tile grid.
+    std::string text(bytes.begin(), bytes.end());
+    pugi::xml_document doc;
+    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    if (!parsed) {
+        throw tessel::Error(fileName + " is not well-formed XML: " + parsed.description() + " at " +
+                            positionText(text, parsed.offset) + ".");
+    }
+    pugi::xml_node root = doc.document_element();
+    if (!root) throw tessel::Error(fileName + " has no root element.");
+
+    removeAll();
+    // Only a console in debug mode would add the developer console here; the
+    // read also makes the console when nothing has yet.
+    TSL::getConsole()->getDebug();
+
+#ifdef QUORVAIN_HAS_STROBEHUD
+    // Before any player: a player's constructor reports to the display.
+    strobeHud = std::make_shared<gui::StrobeHud>();
+    add(strobeHud);
+#endif
+
+    for (const LevelLoader::NodeKind& kind : LevelLoader::nodeKinds()) {
+        if (!kind.make) continue;
+        const char* container = kind.background ? "BackgroundEntities" : "Entities";
+        for (pugi::xml_node group : root.children(container)) {
+            for (pugi::xml_node node : group.children(kind.name.c_str())) {
+                LevelLoader::Attributes attrs(node);
+                if (kind.registration == LevelLoader::Registration::Monster) monsterCount += 1;
+                std::shared_ptr<tessel::Entity> obj = kind.make(attrs);
+                if (!obj) continue;
+                LevelLoader::registerObject(kind.registration, attrs, obj);
+                add(obj);
+            }
+        }
+    }
+
+    // The tile grid: the last "Solids" counts; every character but the line
+    // feed is a cell.
+    pugi::xml_node solids;
+    for (pugi::xml_node s : root.children("Solids")) solids = s;
+    pugi::xml_node gridNode = solids.first_child();
+    if (gridNode.type() == pugi::node_pcdata || gridNode.type() == pugi::node_cdata) {
+        for (const char* c = gridNode.value(); *c; ++c)
+            if (*c != '\n') levelArray.emplace_back(1, *c);
+    }
+    LevelLoader::Attributes rootAttrs(root);
+    const int64_t rows = rootAttrs.cell("height");
+    const int64_t columns = rootAttrs.cell("width");
+    // Only the characters present are visited, whatever size the root claims.
+    if (rows > 0 && columns > 0) {
+        const int64_t cells = std::min<int64_t>(static_cast<int64_t>(levelArray.size()), rows * columns);
+        for (int64_t i = 0; i < cells; ++i) {
+            if (levelArray[static_cast<size_t>(i)] != "1") continue;
+#ifdef QUORVAIN_HAS_WALL
+            add(std::make_shared<TheWall>(static_cast<int>(i % columns), static_cast<int>(i / columns), 8));
+#endif
+        }
+    }
+
+#ifdef QUORVAIN_HAS_STROBEFX
+    strobe = std::make_shared<StrobeFX>();
+    add(strobe);
+    strobe->setLayer(0);
+#endif
+}
+
+// ---- the strobe cycle -----------------------------------------------------------
+
+void TheWorld::update() {
+    World::update();
+    if (!strobeMode) return;
+    frameCounter += 1;
+    // The reciprocal first, then the product, in double precision.
+    const double threshold = (1.0 / timeRate) * strobeInterval;
+    if (frameCounter >= threshold) {
+        frameCounter = 0;
+        strobeState = true;
+    } else if (frameCounter >= 1 && strobeState) {
+        strobeState = false;
+    }
+}
