@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/TheWall.h"
 #include "monster_fixture.h"
 
 using namespace monstertest;
@@ -162,6 +163,20 @@ TEST_F(Monster, FallsUnderGravityAndLandsTouchingTheWall) {
     EXPECT_EQ(m->x, 0);
     step(5);
     EXPECT_EQ(m->y, 39);
+}
+
+TEST_F(Monster, WalksAlongLevelWallsAndStopsAtOne) {
+    // The level's own blocks: a floor row of cells 0 to 5 on row 1 and a
+    // wall at cell (5, 0).
+    for (int cx = 0; cx <= 5; ++cx) world->add(std::make_shared<TheWall>(cx, 1, 8));
+    world->add(std::make_shared<TheWall>(5, 0, 8));
+    auto m = addMonster(1, 0, 0, 1, 2);
+    settle();
+    step(60);
+    EXPECT_EQ(m->y, 9);    // fell onto the floor: bottom edge at 30
+    EXPECT_EQ(m->x, 122);  // right edge against the wall at 150
+    EXPECT_EQ(m->ySpeed, 0);
+    EXPECT_EQ(m->xSpeed, 0);
 }
 
 TEST_F(Monster, GroundTypesHoldItSpringsAndMonsterGunsDoNot) {
