@@ -1,0 +1,184 @@
+#include "game/TheMonster.h"
+
+#include <cmath>
+#include <vector>
+
+#include "game/ThePlayer.h"
+#include "game/TheWorld.h"
+#include "platform/convert.h"
+#include "tessel/World.h"
+
+using tessel::Value;
+
+namespace {
+
+// Solid types, in the order they are probed. Springs only block walking, and
+// monster guns are not solid at all: a monster released inside its gun walks
+// out of it.
+const char* const kGroundTypes[] = {"wall", "MovingWall", "ProjectileGun"};
+const char* const kVerticalTypes[] = {"wall", "MovingWall", "ProjectileGun"};
+const char* const kHorizontalTypes[] = {"wall", "MovingWall", "ProjectileGun", "spring"};
+
+int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// Between pulses a mode-1 monster is faded, harmless and cannot be killed.
+bool sparedNow(int mode) { return mode == 1 && !TheWorld::strobeState; }
+
+// A mode-2 monster moves and falls only on a pulse.
+bool movesNow(int mode) { return mode != 2 || TheWorld::strobeState; }
+
+}  // namespace
+
+TESSEL_DEFINE_CLASS(TheMonster, "TheMonster", tessel::Entity) {
+    using tessel::reflect::plainField;
+    plainField(info, "power", &TheMonster::power);
+    plainField(info, "jumpPower", &TheMonster::jumpPower);
+    plainField(info, "xSpeed", &TheMonster::xSpeed);
+    plainField(info, "ySpeed", &TheMonster::ySpeed);
+    plainField(info, "gravity", &TheMonster::gravity);
+    plainField(info, "startX", &TheMonster::startX);
+    plainField(info, "startY", &TheMonster::startY);
+    plainField(info, "hasKey", &TheMonster::hasKey);
+    plainField(info, "onPlatform", &TheMonster::onPlatform);
+    plainField(info, "strobeMode", &TheMonster::strobeMode);
+    plainField(info, "defSpeed", &TheMonster::defSpeed);
+    plainField(info, "currSpeed", &TheMonster::currSpeed);
+    plainField(info, "initDir", &TheMonster::initDir);
+    plainField(info, "img", &TheMonster::img);
+
+    auto noArgs = [&info](const char* name, void (TheMonster::*fn)()) {
+        info.method(name, [fn](tessel::Object& o, const std::vector<Value>&) -> Value {
+            (static_cast<TheMonster&>(o).*fn)();
+            return Value();
+        });
+    };
+    noArgs("killMonster", &TheMonster::killMonster);
+    noArgs("adjustYPosition", &TheMonster::adjustYPosition);
+    noArgs("adjustXPosition", &TheMonster::adjustXPosition);
+    noArgs("collChecks", &TheMonster::collChecks);
+    noArgs("resetValues", &TheMonster::resetValues);
+}
+
+std::string TheMonster::spriteFor(int mode) {
+    switch (mode) {
+        case 0: return "gfx/theMonster.png";
+        case 1: return "gfx/theMonster_1.png";
+        case 2: return "gfx/theMonster_2.png";
+        default: return "";
+    }
+}
+
+TheMonster::TheMonster(double x, double y, int strobeMode, int layer, int initDir, double defSpeed) {
+    width = 28;
+    height = 21;
+    originX = 0;
+    originY = 0;
+    startX = platform::truncToInt(TheWorld::tileRes * x);
+    startY = platform::truncToInt(TheWorld::tileRes * y);
+    this->x = startX;
+    this->y = startY;
+    setType("monster");
+    setLayer(layer);
+
+    this->strobeMode = strobeMode;
+    // Levels and guns only use modes 0 to 2; any other mode leaves the monster
+    // without a picture instead of asking for one that does not exist.
+    const std::string asset = spriteFor(strobeMode);
+    if (!asset.empty()) {
+        img = std::make_shared<tessel::graphics::Image>(asset);
+        setGraphic(img);
+    }
+
+    this->defSpeed = defSpeed;
+    this->initDir = initDir;
+    currSpeed = initDir != 0 ? defSpeed : -defSpeed;
+}
+
+bool TheMonster::solidAt(Probe probe, double px, double py) {
+    auto any = [&](const auto& types) {
+        for (const char* t : types)
+            if (collide(t, px, py)) return true;
+        return false;
+    };
+    switch (probe) {
+        case Probe::Ground: return any(kGroundTypes);
+        case Probe::Vertical: return any(kVerticalTypes);
+        case Probe::Horizontal: return any(kHorizontalTypes);
+    }
+    return false;
+}
+
+void TheMonster::update() {
+    resetValues();
+    xSpeed = currSpeed;
+
+    // The sprite may be missing (a mode without a picture) or replaced by a
+    // filter gate since the last step; only the current one is faded.
+    if (img) {
+        img->setAlpha(1);
+        if (sparedNow(strobeMode)) img->setAlpha(0.1);
+    }
+
+    if (movesNow(strobeMode)) {
+        adjustXPosition();
+        adjustYPosition();
+    }
+    collChecks();
+}
+
+void TheMonster::adjustXPosition() {
+    const int n = platform::truncToInt(std::fabs(xSpeed));
+    const int s = signOf(xSpeed);
+    for (int i = 0; i < n; ++i) {
+        if (solidAt(Probe::Horizontal, x + s, y)) {
+            xSpeed = 0;
+            return;
+        }
+        x += s * TheWorld::timeRate;
+    }
+}
+
+void TheMonster::adjustYPosition() {
+    // The vertical count, unlike the horizontal one, follows the time rate.
+    const int n = platform::truncToInt(std::fabs(ySpeed * TheWorld::timeRate));
+    const int s = signOf(ySpeed);
+    for (int i = 0; i < n; ++i) {
+        if (solidAt(Probe::Vertical, x, y + s)) {
+            ySpeed = 0;
+            return;
+        }
+        y += s * TheWorld::timeRate;
+    }
+}
+
+void TheMonster::collChecks() {
+    if (solidAt(Probe::Ground, x, y + 1)) ySpeed = 0;
+    else if (movesNow(strobeMode)) ySpeed += gravity;
+
+    // xSpeed is this step's speed after the move: a monster held by a wall
+    // has 0 and stays pointed at the wall.
+    if (collide("node", x, y)) {
+        if (xSpeed > 0) currSpeed = -defSpeed;
+        else if (xSpeed < 0) currSpeed = defSpeed;
+    }
+
+    if (!sparedNow(strobeMode)) {
+        // Every "player" entity is a ThePlayer; anything else is left alone.
+        if (auto p = std::dynamic_pointer_cast<ThePlayer>(collide("player", x, y))) p->killPlayer();
+    }
+}
+
+void TheMonster::resetValues() {
+    if (!collide("MovingWall", x, y)) onPlatform = false;
+}
+
+void TheMonster::killMonster() {
+    if (sparedNow(strobeMode)) return;
+    // Once the removal is queued the monster has no world: a second kill in
+    // the same step must neither queue it again nor count it out twice, since
+    // the monster guns' limits read the count.
+    tessel::World* w = getWorld();
+    if (!w) return;
+    w->remove(std::static_pointer_cast<tessel::Entity>(shared_from_this()));
+    TheWorld::monsterCount -= 1;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The game's enemy: walks left or right at a fixed speed, falls, is stopped by
+// solids, turns back at monster nodes and kills the player it touches.
+//
+// Level objects act on a monster by writing its members directly (position,
+// speeds, onPlatform, strobe mode, sprite) and kill it through killMonster()
+// or the world's remove. TheWorld::monsterCount counts the living ones so the
+// monster guns can keep to their limits.
+
+#include <memory>
+#include <string>
+
+#include "tessel/Entity.h"
+#include "tessel/graphics/Image.h"
+
+class TheMonster : public tessel::Entity {
+public:
+    TESSEL_REFLECT()
+
+    // x and y are tile cells (fractional when a moving gun releases the monster);
+    // initDir 0 walks left, anything else right.
+    TheMonster(double x, double y, int strobeMode, int layer, int initDir, double defSpeed);
+
+    void update() override;
+
+    // Takes the monster out of its world and out of TheWorld::monsterCount,
+    // unless it is in mode 1 between pulses.
+    virtual void killMonster();
+    virtual void adjustYPosition();
+    virtual void adjustXPosition();
+    // Ground and gravity, turning at nodes, killing the player.
+    virtual void collChecks();
+    virtual void resetValues();
+
+    // Not used by the monster itself.
+    double power = 0.2;
+    double jumpPower = 8;
+    // This step's horizontal speed; taken from currSpeed at the start of each step.
+    double xSpeed = 0;
+    double ySpeed = 0;
+    double gravity = 0.3;
+    // Start position in pixels.
+    int startX = 0;
+    int startY = 0;
+    bool hasKey = false;
+    // Riding a moving platform; set by the platforms.
+    bool onPlatform = false;
+    int strobeMode = 0;
+    // Walking speed without direction.
+    double defSpeed = 0;
+    // Walking speed with direction: +defSpeed right, -defSpeed left.
+    double currSpeed = 0;
+    int initDir = 0;
+    // The sprite, also the entity's graphic; null only when the monster was
+    // made with a strobe mode that has no picture.
+    std::shared_ptr<tessel::graphics::Image> img;
+
+    // The sprite asset of a strobe mode, or empty for a mode without one.
+    static std::string spriteFor(int mode);
+
+private:
+    enum class Probe { Ground, Vertical, Horizontal };
+    // A solid of the probe's types overlaps the monster placed at (px, py).
+    bool solidAt(Probe probe, double px, double py);
+};
