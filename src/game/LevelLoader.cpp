@@ -11,9 +11,11 @@
 #include "game/Checkpoint.h"
 #include "game/GateEnd.h"
 #include "game/LevelPortal.h"
+#include "game/MonsterNode.h"
 #include "game/LineObject.h"
 #include "game/TheFence.h"
 #include "game/TheLadder.h"
+#include "game/TheMonster.h"
 #include "game/ThePlayer.h"
 #include "game/TheSpike.h"
 #include "game/TheSpring.h"
@@ -270,7 +272,12 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("resetSwitch", Registration::None, none);
     kind("strobeSwitch", Registration::None, none);
     kind("pressureSwitch", Registration::None, none);
-    kind("theMonster", Registration::Monster, none);
+    kind("theMonster", Registration::Monster, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheMonster>(static_cast<double>(a.cell("x")),
+                                            static_cast<double>(a.cell("y")), a.integer("strobe"),
+                                            a.integer("layer"), a.integer("initDir"),
+                                            a.floating("defSpeed"));
+    });
 
     kind("CameraNode", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<CameraNode>(
@@ -281,7 +288,9 @@ std::vector<LevelLoader::NodeKind> makeTable() {
             a.floating("xScrollFactor"), a.floating("yScrollFactor"));
     });
 
-    kind("monsterNode", Registration::Switch, none);
+    kind("monsterNode", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MonsterNode>(a.cell("x"), a.cell("y"));
+    });
 
     kind("levelPortal", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<LevelPortal>(a.cell("x"), a.cell("y"), a.integer("layer"),

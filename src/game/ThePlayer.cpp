@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "game/DevConsole.h"
 #include "game/LevelPortal.h"
 #include "game/StrobeFX.h"
 #include "game/TheWorld.h"
@@ -17,10 +18,6 @@
 #include "tessel/utils/Input.h"
 #include "util/Interp.h"
 
-#if __has_include("game/DevConsole.h")
-#include "game/DevConsole.h"
-#define QUORVAIN_HAS_DEVCONSOLE 1
-#endif
 
 using tessel::TSL;
 using tessel::Value;
@@ -41,13 +38,7 @@ int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 bool debugOn() { return TSL::getConsole()->getDebug(); }
 
 // While the developer console is open the keys type into it instead.
-bool consoleOpen() {
-#ifdef QUORVAIN_HAS_DEVCONSOLE
-    return DevConsole::consoleOn;
-#else
-    return false;
-#endif
-}
+bool consoleOpen() { return DevConsole::consoleOn; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "game/Assets.h"
+#include "game/DevConsole.h"
 #include "game/LevelLoader.h"
 #include "game/StrobeFX.h"
 #include "game/TheWall.h"
@@ -74,7 +75,7 @@ TESSEL_DEFINE_CLASS(TheWorld, "TheWorld", tessel::World) {}
 
 // ---- construction -------------------------------------------------------------
 
-TheWorld::TheWorld(int levelID) {
+TheWorld::TheWorld(int levelID) : levelID(levelID) {
     // Reset before loading: the level's objects read these while they are made.
     monsterCount = 0;
     strobeInterval = 5;
@@ -145,9 +146,8 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
     if (!root) throw tessel::Error(fileName + " has no root element.");
 
     removeAll();
-    // Only a console in debug mode would add the developer console here; the
-    // read also makes the console when nothing has yet.
-    TSL::getConsole()->getDebug();
+    // The read also makes the engine's console when nothing has yet.
+    if (TSL::getConsole()->getDebug()) add(std::make_shared<DevConsole>());
 
     // Before any player: a player's constructor reports to the display.
     strobeHud = std::make_shared<gui::StrobeHud>();

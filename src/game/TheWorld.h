@@ -47,6 +47,8 @@ public:
     static std::string levelPath(int levelID);
 
     std::vector<std::string> levelArray;
+    // The id this level was made for (tools and tests read it).
+    int levelID = 0;
 
     static double timeRate;
     static int tileRes;

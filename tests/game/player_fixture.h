@@ -10,10 +10,7 @@
 #include <string>
 
 #include "game/Assets.h"
-#if __has_include("game/DevConsole.h")
 #include "game/DevConsole.h"
-#define PLAYERTEST_HAS_DEVCONSOLE 1
-#endif
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "platform/Events.h"
@@ -43,9 +40,7 @@ struct PlayerLevel : ::testing::Test {
         TheWorld::strobeState = true;
         TheWorld::strobeMode = false;
         TheWorld::strobeInterval = 5;
-#ifdef PLAYERTEST_HAS_DEVCONSOLE
         DevConsole::consoleOn = false;
-#endif
         TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id); };
         TSL::assignedFrameRate = 60;
         // The frame loop makes the console in its first step; logs before

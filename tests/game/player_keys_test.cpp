@@ -186,7 +186,6 @@ TEST_F(PlayerKeys, AMirrorActsOnEveryKeyToo) {
     EXPECT_EQ(mirror->x - 180, p->x - 60);
 }
 
-#ifdef PLAYERTEST_HAS_DEVCONSOLE
 TEST_F(PlayerKeys, TheConsoleBlocksInputAndJumpsWhileOpen) {
     DevConsole::consoleOn = true;
     keyDown(kRight);
@@ -197,4 +196,3 @@ TEST_F(PlayerKeys, TheConsoleBlocksInputAndJumpsWhileOpen) {
     DevConsole::consoleOn = false;
     keyUp(kRight);
 }
-#endif
