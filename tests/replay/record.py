@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Records the playthrough scripts of tests/data/playthrough/.
+
+    tests/replay/record.py REPLAY_BINARY [NAME...]
+
+A script is a list of key events at fixed steps; written by hand, every
+change early in a level shifts every later step. Here each level's route is
+a plan of moves with conditions on the game's state ("hold right until x
+reaches 640, then jump"); the recorder plays the plan against the real game
+through the replay tool, finds the step at which each condition first holds
+and writes the script with those steps. Re-record after changing a level,
+then check the result with the playthrough tests.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+OUT_DIR = os.path.join(REPO, "tests", "data", "playthrough")
+# Every level file the table can name; a portal's target that is not written
+# yet loads this stand-in, as in the playthrough tests.
+TABLE_FILES = ([f"draftLevel{n}.oel" for n in range(1, 12)] +
+               [f"Level{n}.oel" for n in range(1, 14)] + ["EndLevel.oel"])
+
+
+def overlay_replay(replay, workdir):
+    """A copy of the replay tool that finds, beside itself, the game's pictures
+    and its level files, with the stand-in for every missing one."""
+    assets = os.path.join(REPO, "assets")
+    root = os.path.join(workdir, "assets")
+    os.makedirs(os.path.join(root, "levels"))
+    for sub in ("gfx", "font"):
+        os.symlink(os.path.join(assets, sub), os.path.join(root, sub))
+    for name in TABLE_FILES + sorted(os.listdir(os.path.join(assets, "levels"))):
+        real = os.path.join(assets, "levels", name)
+        link = os.path.join(root, "levels", name)
+        if not os.path.lexists(link):
+            os.symlink(real if os.path.exists(real) else os.path.join(OUT_DIR, "standin.oel"), link)
+    copy = os.path.join(workdir, "replay")
+    shutil.copy2(replay, copy)
+    return copy
+
+STATE = re.compile(
+    r"step (\d+) level (-?\d+) pending (-?\d+) player (\S+) (\S+) speed (\S+) (\S+) "
+    r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)")
+
+
+class State:
+    def __init__(self, m):
+        self.step = int(m.group(1))
+        self.level = int(m.group(2))
+        self.pending = int(m.group(3))
+        self.x, self.y = float(m.group(4)), float(m.group(5))
+        self.xs, self.ys = float(m.group(6)), float(m.group(7))
+        self.mode = int(m.group(8))
+        self.checkpoint = int(m.group(9))
+        self.camx, self.camy = float(m.group(10)), float(m.group(11))
+
+    def __repr__(self):
+        return (f"step {self.step} at ({self.x:g}, {self.y:g}) speed ({self.xs:g}, {self.ys:g}) "
+                f"checkpoint {self.checkpoint} camera ({self.camx:g}, {self.camy:g})")
+
+
+class Recorder:
+    def __init__(self, replay, title):
+        self.replay = replay
+        self.lines = [f"# {line}" if line else "#" for line in title.strip().split("\n")]
+        self.now = 0  # the last step whose outcome the plan has seen
+        self.held = set()
+
+    def comment(self, text):
+        self.lines.append("")
+        self.lines += [f"# {line}" for line in text.strip().split("\n")]
+
+    def do(self, command, later=0):
+        """Adds a command delivered before the next step (or `later` steps after it)."""
+        self.lines.append(f"{self.now + 1 + later} {command}")
+        verb, *args = command.split()
+        if verb == "down":
+            self.held.add(args[0])
+        elif verb == "up":
+            self.held.discard(args[0])
+
+    def wait(self, steps):
+        self.now += steps
+
+    def run(self, extra):
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+            f.write("\n".join(self.lines + extra) + "\n")
+            path = f.name
+        try:
+            out = subprocess.run([self.replay, path], capture_output=True, text=True)
+        finally:
+            os.unlink(path)
+        if out.returncode != 0:
+            raise RuntimeError(out.stderr)
+        return [State(m) for m in STATE.finditer(out.stdout)]
+
+    def find(self, cond, limit):
+        """Plays up to `limit` more steps; the first state after which `cond`
+        holds, which becomes now, or None with now moved `limit` steps on."""
+        states = self.run([f"{s} print" for s in range(self.now + 1, self.now + limit + 1)])
+        for st in states:
+            if cond(st):
+                self.now = st.step
+                return st
+        self.now += limit
+        return None
+
+    def until(self, what, cond, limit=800):
+        start = self.now
+        st = self.find(cond, limit)
+        if st is None:
+            self.now = start
+            last = self.run([f"{start + limit} print"])
+            raise RuntimeError(f"never reached: {what}; last {last[-1] if last else None}")
+        return st
+
+    def save(self, name):
+        text = "\n".join(self.lines) + "\n"
+        with open(os.path.join(OUT_DIR, name), "w", newline="\n") as f:
+            f.write(text)
+        print(f"{name}: {self.now} steps")
+
+
+# ---- the plans ----------------------------------------------------------------------
+
+def walk(rec, key, what, cond, limit=1500, stride=70):
+    """Holds a walking key until `cond`, letting go now and then as a player
+    does: the camera follows a held key at the unrounded speed and would
+    otherwise run ahead of the player."""
+    if key not in rec.held:
+        rec.do(f"down {key}")
+    walked = 0
+    while True:
+        st = rec.find(cond, stride)
+        if st is not None:
+            return st
+        walked += stride
+        if walked > limit:
+            raise RuntimeError(f"never reached: {what}")
+        rec.do(f"up {key}")
+        rec.do(f"down {key}", later=1)
+        rec.wait(1)
+
+
+PLANS = {}
+
+
+def plan(name):
+    def register(fn):
+        PLANS[name] = fn
+        return fn
+    return register
+
+
+@plan("level1.txt")
+def level1(replay, bonus=False):
+    r = Recorder(replay, """
+Level1 (id 12) from the hub to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Hub: click the first level button (game pixels 0..63, 128..191).")
+    r.wait(1)
+    r.do("click 32 160")
+    r.until("level 12 is current", lambda s: s.level == 12)
+    r.until("the player lands", lambda s: s.ys == 0 and s.y == 364)
+
+    r.comment("Walk right and jump onto the one-tile step.")
+    walk(r, "RIGHT", "the foot of the step", lambda s: s.x >= 440)
+    r.do("tap SPACE")
+    r.until("on the step", lambda s: s.x > 480 and s.y == 334 and s.ys == 0)
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("Walk on into the spike pit: the player dies and respawns at checkpoint 2.")
+    walk(r, "RIGHT", "the respawn", lambda s: s.x == 570 and s.y == 330)
+    r.do("up RIGHT")
+    r.until("standing again", lambda s: s.y == 334 and s.ys == 0)
+
+    r.comment("Jump the two-tile pit.")
+    walk(r, "RIGHT", "the edge of the pit", lambda s: s.x >= 642)
+    r.do("tap SPACE")
+    r.until("across the pit", lambda s: s.x >= 720 and s.y == 334 and s.ys == 0)
+
+    r.comment("Walk to the ladder and climb up the cliff, then step onto it.")
+    walk(r, "RIGHT", "the foot of the cliff", lambda s: s.x >= 947)
+    r.do("up RIGHT")
+    r.do("down UP", later=1)
+    r.until("climbed above the cliff top", lambda s: s.y <= 140)
+    r.do("down RIGHT")
+    r.until("over the cliff", lambda s: s.x >= 962)
+    r.do("up UP")
+    r.do("up RIGHT")
+    r.until("on the cliff top", lambda s: s.y == 154 and s.ys == 0)
+
+    r.comment("Checkpoint 3 on the cliff top.")
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("At the edge take hold of the fence and cross the spikes on it.")
+    walk(r, "RIGHT", "the fence", lambda s: s.x >= 1164)
+    r.do("tap UP")
+    walk(r, "RIGHT", "past the fence", lambda s: s.x >= 1442 and s.y == 154 and s.ys == 0)
+    if bonus:
+        level1_bonus(r)
+        return
+
+    r.comment("Drop down to the exit and walk onto the portal.")
+    walk(r, "RIGHT", "on the portal", lambda s: s.x >= 1776 and s.y == 364)
+    r.do("up RIGHT")
+    r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("level 13 starts", lambda s: s.level == 13, limit=2)
+    r.save("level1.txt")
+
+
+@plan("level1_bonus.txt")
+def level1_bonus_plan(replay):
+    level1(replay, bonus=True)
+
+
+def level1_bonus(r):
+    r.comment("Jump over the blocks in the top right to the nook of the bonus portal.")
+    walk(r, "RIGHT", "the end of the landing", lambda s: s.x >= 1545)
+    r.do("tap SPACE")
+    r.until("on the first block", lambda s: s.x >= 1600 and s.y == 154 and s.ys == 0)
+    r.do("up RIGHT")
+    r.until("stopped", lambda s: s.xs == 0)
+    walk(r, "RIGHT", "the edge of the first block", lambda s: s.x >= 1636)
+    r.do("tap SPACE")
+    r.until("on the second block", lambda s: s.x >= 1697 and s.y == 124 and s.ys == 0)
+    r.do("up RIGHT")
+    r.until("stopped", lambda s: s.xs == 0)
+    walk(r, "RIGHT", "the edge of the second block", lambda s: s.x >= 1726)
+    r.do("tap SPACE")
+    r.until("in the nook", lambda s: s.x >= 1787 and s.y == 124 and s.ys == 0)
+    walk(r, "RIGHT", "on the bonus portal", lambda s: s.x >= 1836)
+    r.do("up RIGHT")
+    r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("level 1 starts", lambda s: s.level == 1, limit=2)
+    r.save("level1_bonus.txt")
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
+        return 2
+    names = argv[2:] or sorted(PLANS)
+    with tempfile.TemporaryDirectory() as workdir:
+        replay = overlay_replay(argv[1], workdir)
+        for name in names:
+            PLANS[name](replay)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
