@@ -356,6 +356,23 @@ One step is one frame; a command runs just before its step.""")
     r.save("draftLevel1.txt")
 
 
+@plan("EndLevel.txt")
+def end_level(replay):
+    r = Recorder(replay, """
+EndLevel (id 30), the last room, from its start to the portal back to Level1.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 30")
+    r.until("the player lands", lambda s: s.level == 30 and s.y == 394 and s.ys == 0)
+    r.comment("Walk right under THE END to the portal.")
+    walk(r, "RIGHT", "on the portal", lambda s: s.x >= 842)
+    r.do("up RIGHT")
+    r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("level 12 starts", lambda s: s.level == 12, limit=2)
+    r.save("EndLevel.txt")
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
