@@ -26,6 +26,9 @@ OUT_DIR = os.path.join(REPO, "tests", "data", "playthrough")
 # yet loads this stand-in, as in the playthrough tests.
 TABLE_FILES = ([f"draftLevel{n}.oel" for n in range(1, 12)] +
                [f"Level{n}.oel" for n in range(1, 14)] + ["EndLevel.oel"])
+# No id reaches cameraTest.oel; while recording, this id loads it (the test
+# loads its bytes itself).
+CAMERA_TEST_ID = 11
 
 
 def overlay_replay(replay, workdir):
@@ -36,6 +39,8 @@ def overlay_replay(replay, workdir):
     os.makedirs(os.path.join(root, "levels"))
     for sub in ("gfx", "font"):
         os.symlink(os.path.join(assets, sub), os.path.join(root, sub))
+    os.symlink(os.path.join(assets, "levels", "cameraTest.oel"),
+               os.path.join(root, "levels", f"draftLevel{CAMERA_TEST_ID}.oel"))
     for name in TABLE_FILES + sorted(os.listdir(os.path.join(assets, "levels"))):
         real = os.path.join(assets, "levels", name)
         link = os.path.join(root, "levels", name)
@@ -67,8 +72,10 @@ class State:
 
 
 class Recorder:
-    def __init__(self, replay, title):
+    def __init__(self, replay, title, preamble=()):
         self.replay = replay
+        # Commands played but not saved: what a test does in code instead.
+        self.preamble = list(preamble)
         self.lines = [f"# {line}" if line else "#" for line in title.strip().split("\n")]
         self.now = 0  # the last step whose outcome the plan has seen
         self.held = set()
@@ -91,7 +98,7 @@ class Recorder:
 
     def run(self, extra):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
-            f.write("\n".join(self.lines + extra) + "\n")
+            f.write("\n".join(self.preamble + self.lines + extra) + "\n")
             path = f.name
         try:
             out = subprocess.run([self.replay, path], capture_output=True, text=True)
@@ -371,6 +378,46 @@ One step is one frame; a command runs just before its step.""")
     r.do("tap E")
     r.until("level 12 starts", lambda s: s.level == 12, limit=2)
     r.save("EndLevel.txt")
+
+
+@plan("cameraTest.txt")
+def camera_test(replay):
+    r = Recorder(replay, """
+cameraTest (no level id) through all its camera nodes to its portal.
+The test loads the level before step 1.
+One step is one frame; a command runs just before its step.""", preamble=[f"1 level {CAMERA_TEST_ID}"])
+    r.until("the player lands", lambda s: s.y == 244 and s.ys == 0)
+    r.comment("Along the upper ledge through nodes a and b, and off its end.")
+    walk(r, "RIGHT", "off the ledge", lambda s: s.x >= 510)
+    r.do("up RIGHT")
+    r.comment("Fall through node c to the lower floor.")
+    landed = r.until("landed", lambda s: s.y == 604 and s.ys == 0)
+    r.comment("Walk left until the camera follows.")
+    walk(r, "LEFT", "the camera follows left", lambda s: s.camx < landed.camx)
+    r.wait(10)
+    r.do("up LEFT")
+    r.comment("Walk right through node d up to node e; stand while the camera glides.")
+    walk(r, "RIGHT", "node e", lambda s: s.x >= 888)
+    r.do("up RIGHT")
+    r.until("the glide ends", lambda s: s.camx >= 800)
+    r.wait(10)
+    r.comment("On to the ladder through node f; climb it through node g onto the ledge.")
+    walk(r, "RIGHT", "the ladder", lambda s: s.x >= 1345)
+    r.do("up RIGHT")
+    r.do("down UP", later=1)
+    r.until("above the ledge", lambda s: s.y <= 205)
+    r.do("down RIGHT")
+    r.until("over the ledge", lambda s: s.x >= 1382)
+    r.do("up UP")
+    r.do("up RIGHT")
+    r.until("on the ledge", lambda s: s.y == 214 and s.ys == 0)
+    r.comment("Onto the portal.")
+    walk(r, "RIGHT", "on the portal", lambda s: s.x >= 1412)
+    r.do("up RIGHT")
+    r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("level 12 starts", lambda s: s.level == 12, limit=2)
+    r.save("cameraTest.txt")
 
 
 def main(argv):
