@@ -50,6 +50,7 @@ def overlay_replay(replay, workdir):
     shutil.copy2(replay, copy)
     return copy
 
+
 STATE = re.compile(
     r"step (\d+) level (-?\d+) pending (-?\d+) player (\S+) (\S+) speed (\S+) (\S+) "
     r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)")
@@ -132,7 +133,7 @@ class Recorder:
     def dump(self):
         """Leaves the script so far in the temp folder, to look into a failure."""
         with open(os.path.join(tempfile.gettempdir(), "record-partial.txt"), "w") as f:
-            f.write("\n".join(self.lines) + "\n")
+            f.write("\n".join(self.preamble + self.lines) + "\n")
 
     def save(self, name):
         text = "\n".join(self.lines) + "\n"
