@@ -13,6 +13,7 @@
 #include "game/Assets.h"
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
+#include "support/GameLevel.h"
 #include "gui/StrobeHud.h"
 #include "platform/Lib.h"
 #include "tessel/Entity.h"
@@ -44,38 +45,7 @@ public:
     int strobeMode = 0;
 };
 
-struct BlockLevel : ::testing::Test {
-    std::shared_ptr<tessel::World> world;
-
-    BlockLevel() {
-        platform::Lib::reset();
-        TSL::resetAll();
-        TheWorld::resetStatics();
-        TheWorld::tileRes = 30;
-        TheWorld::timeRate = 1.0;
-        TheWorld::strobeState = true;
-        TheWorld::strobeMode = false;
-        TheWorld::strobeInterval = 5;
-        TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id); };
-        TSL::assignedFrameRate = 60;
-        TSL::getConsole();
-        world = std::make_shared<tessel::World>();
-    }
-
-    ~BlockLevel() override {
-        TheWorld::resetStatics();
-        TSL::resetAll();
-        platform::Lib::reset();
-    }
-
-    // Queues `e` and links it, as the end of the step that made it does.
-    template <class T>
-    std::shared_ptr<T> place(std::shared_ptr<T> e) {
-        world->add(e);
-        world->updateLists();
-        return e;
-    }
-
+struct BlockLevel : testsupport::GameLevel {
     // A player at pixel (px, py), its start position (0, 0); inactive, so
     // world steps run only the blocks.
     std::shared_ptr<ThePlayer> player(double px, double py, int mode = 0, bool mirror = false) {
@@ -93,8 +63,6 @@ struct BlockLevel : ::testing::Test {
         m->active = false;
         return place(m);
     }
-
-    static const std::vector<std::string>& logLines() { return TSL::getConsole()->LOG; }
 
     // The asset an entity's graphic was made from, or "" without one.
     static std::string assetOf(const tessel::Entity& e) {
