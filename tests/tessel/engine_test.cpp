@@ -195,6 +195,16 @@ TEST_F(EngineTest, InvisibleWorldStillSwapsClearsAndShows) {
     EXPECT_TRUE(TSL::screen->bitmap(1)->visible);
 }
 
+TEST_F(EngineTest, FirstRenderRecordsOnlyItsOwnDuration) {
+    // The headless clock stands still while drawing: the first interval is the
+    // render's own 0 ms, not the time since start-up.
+    app.tickAt(40);
+    EXPECT_EQ(engine().frameList(), std::vector<int>{0});
+    app.tickAt(60);
+    EXPECT_EQ(engine().frameList(), (std::vector<int>{0, 20}));
+    EXPECT_NEAR(TSL::frameRate, 100.0, 1e-9);
+}
+
 TEST_F(EngineTest, FrameRateAveragesTheLastTenIntervals) {
     for (int i = 1; i <= 15; ++i) app.tickAt(static_cast<int64_t>(i * 20));
     EXPECT_EQ(engine().frameList().size(), 10u);
