@@ -37,6 +37,12 @@ struct PlayerLevel : testsupport::GameLevel {
     }
 };
 
+// The console's debug flag can only be set on an enabled console, which
+// nothing in the game enables; this one answers true.
+struct DebugConsole : tessel::debug::Console {
+    bool getDebug() const override { return true; }
+};
+
 // Key codes the player reads.
 enum Keys {
     kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kA = 97, kD = 100, kS = 115, kW = 119,
