@@ -7,26 +7,21 @@
 #include "tessel/Error.h"
 #include "tessel/TSL.h"
 
-namespace {
-// Bitmaps and bytes are handed out wrapped, so that one dynamic value can
-// carry any of the asset kinds.
-class AssetValue : public tessel::Object {
-public:
-    platform::BitmapDataPtr bitmap;
-    std::shared_ptr<Assets::ByteArray> bytes;
-};
-}  // namespace
-
 tessel::Value ApplicationMain::getAsset(const std::string& id) {
     Assets::initialize();
     auto it = Assets::resourceTypes.find(id);
     if (it == Assets::resourceTypes.end()) return {};
-    auto v = std::make_shared<AssetValue>();
+    auto v = std::make_shared<Asset>();
     if (it->second == "image") {
         v->bitmap = Assets::getBitmapData(id);
+        if (!v->bitmap) return {};
+    } else if (it->second == "font") {
+        v->font = Assets::getFont(id);
+        if (!v->font) return {};
     } else if (it->second == "levels") {
         auto bytes = Assets::getBytes(id);
-        if (bytes) v->bytes = std::make_shared<Assets::ByteArray>(std::move(*bytes));
+        if (!bytes) return {};
+        v->bytes = std::make_shared<std::vector<uint8_t>>(std::move(*bytes));
     } else {
         return {};
     }
@@ -37,11 +32,14 @@ void ApplicationMain::main() {
     platform::Lib::setPackage(kCompany, kFile, kPackage, kVersion);
     tessel::TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id); };
     tessel::TSL::fontSource = [](const std::string& id) { return Assets::getFont(id); };
-    tessel::Value icon = getAsset("icon.png");
-    (void)icon;  // no asset has that id: the window gets no icon of ours
+    // No asset has that id, so the window gets no icon of ours.
+    platform::BitmapDataPtr icon;
+    tessel::Value iconAsset = getAsset("icon.png");
+    if (auto* obj = std::get_if<tessel::ObjectPtr>(&iconAsset))
+        if (auto asset = std::dynamic_pointer_cast<Asset>(*obj)) icon = asset->bitmap;
     bool opened = platform::Lib::create([] { Main::main(); }, Main::kScreenWidth,
                                         Main::kScreenHeight, 60.0, 0xFFFFFF,
                                         platform::Lib::RESIZABLE | platform::Lib::HARDWARE,
-                                        Main::kProjectName);
+                                        Main::kProjectName, icon);
     if (!opened) throw tessel::Error("Could not open the game window.");
 }

@@ -30,8 +30,9 @@ CameraNode::CameraNode(int x, int y, int cameraLeftX, int cameraRightX, int came
     originX = 0;
     originY = 0;
     setType("CameraNode");
-    this->x = x * TheWorld::tileRes;
-    this->y = y * TheWorld::tileRes;
+    // Positions are floating point; the product must not overflow an Int.
+    this->x = static_cast<double>(x) * TheWorld::tileRes;
+    this->y = static_cast<double>(y) * TheWorld::tileRes;
     cameraLimitLeftX = cameraLeftX;
     cameraLimitRightX = cameraRightX;
     tessel::TSL::logItems(cameraLimitLeftX, cameraLimitRightX);

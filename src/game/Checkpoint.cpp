@@ -16,8 +16,9 @@ Checkpoint::Checkpoint(int x, int y, int checkpointNo, int strobeModeStore)
     originX = 0;
     originY = 0;
     setType("checkpoint");
-    this->x = x * TheWorld::tileRes;
-    this->y = y * TheWorld::tileRes;
+    // Positions are floating point; the product must not overflow an Int.
+    this->x = static_cast<double>(x) * TheWorld::tileRes;
+    this->y = static_cast<double>(y) * TheWorld::tileRes;
 }
 
 void Checkpoint::update() {

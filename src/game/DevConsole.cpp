@@ -78,7 +78,7 @@ DevConsole::DevConsole() {
 
 std::optional<int> DevConsole::parseInt(const std::string& text) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        if (text.size() < 3 || hexValue(text[2]) < 0) return std::nullopt;
+        // The prefix itself is a number: without hex digits after it the value is 0.
         // Hexadecimal is a bit pattern: it wraps into the 32-bit range.
         uint32_t v = 0;
         for (size_t i = 2; i < text.size() && hexValue(text[i]) >= 0; ++i)

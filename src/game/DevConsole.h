@@ -40,8 +40,9 @@ public:
     static std::string drawString;
 
     // The integer a command reads from its argument text: "0x"/"0X" starts
-    // hexadecimal, otherwise an optional sign and leading decimal digits with
-    // anything after them ignored. No digits: no number.
+    // hexadecimal (0 when no hex digit follows), otherwise an optional sign and
+    // leading decimal digits with anything after them ignored. No digits: no
+    // number.
     static std::optional<int> parseInt(const std::string& text);
 
 private:

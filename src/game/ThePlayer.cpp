@@ -126,8 +126,10 @@ ThePlayer::ThePlayer(int x, int y, int strobeMode, int layer, int freq1, int fre
     height = 26;
     originX = 0;
     originY = 0;
-    startX = x * TheWorld::tileRes;
-    startY = y * TheWorld::tileRes;
+    // The product is taken in floating point: a cell far out must saturate
+    // at the Int range, not overflow it.
+    startX = platform::truncToInt(static_cast<double>(x) * TheWorld::tileRes);
+    startY = platform::truncToInt(static_cast<double>(y) * TheWorld::tileRes);
     this->x = startX;
     this->y = startY;
     setType("player");

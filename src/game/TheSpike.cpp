@@ -1,5 +1,6 @@
 #include "game/TheSpike.h"
 
+#include "game/TheMonster.h"
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "platform/convert.h"
@@ -67,13 +68,13 @@ void TheSpike::update() {
 
     // Monsters are tested with the box raised by one pixel, so one walking
     // along the spike's top edge is caught.
-    if (auto m = collide("monster", x, y - 1)) {
-        int mode = platform::truncToInt(tessel::toNumber(m->getMember("strobeMode")));
+    if (auto hit = collide("monster", x, y - 1)) {
+        auto* m = dynamic_cast<TheMonster*>(hit.get());
         tessel::World* w = getWorld();
         // A monster already taken off by another hazard this step has no
         // world any more; counting it again would undercount the living.
-        if (isLethal(strobeMode, mode, pulse) && w && m->getWorld() == w) {
-            w->remove(m);
+        if (m && isLethal(strobeMode, m->strobeMode, pulse) && w && m->getWorld() == w) {
+            w->remove(hit);
             TheWorld::monsterCount -= 1;
         }
     }

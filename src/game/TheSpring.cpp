@@ -1,5 +1,6 @@
 #include "game/TheSpring.h"
 
+#include "game/TheMonster.h"
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "tessel/TSL.h"
@@ -49,13 +50,10 @@ void TheSpring::update() {
         }
     }
 
-    // Monsters are reached through their member table. There is no test of
-    // the direction here: a monster that stays in the raised box bounces
-    // back and forth, harder every step.
-    if (auto m = collide("monster", x, y - 1)) {
-        if (overlapsHorizontally(*m) && m->hasMember("ySpeed")) {
-            double ySpeed = tessel::toNumber(m->getMember("ySpeed"));
-            m->setMember("ySpeed", tessel::Value(ySpeed * bounceFactor));
-        }
+    // There is no test of the direction here: a monster that stays in the
+    // raised box bounces back and forth, harder every step.
+    if (auto hit = collide("monster", x, y - 1)) {
+        auto* m = dynamic_cast<TheMonster*>(hit.get());
+        if (m && overlapsHorizontally(*m)) m->ySpeed *= bounceFactor;
     }
 }

@@ -63,7 +63,8 @@ void Engine::onStage(platform::Event&) {
     init();
     _rate = 1000.0 / TSL::assignedFrameRate;
     if (TSL::fixed) {
-        _skip = _rate * (maxFrameSkip + 1);
+        // In Float: the largest maxFrameSkip must not wrap the cap negative.
+        _skip = _rate * (static_cast<double>(maxFrameSkip) + 1);
         _last = clock();
         _timer = std::make_shared<platform::Timer>(tickRate);
         _timer->run = [this] { onTimer(); };
@@ -147,12 +148,15 @@ void Engine::onEnterFrame(platform::Event&) {
 
 void Engine::update() {
     if (TSL::tweener->active && TSL::tweener->getTween()) TSL::tweener->updateTweens();
-    std::shared_ptr<World> w = TSL::_world;
-    if (w->active) {
-        if (w->getTween()) w->updateTweens();
-        w->update();
+    // swapWorld with nothing pending leaves no current world: there is then
+    // nothing to update, and checkWorld keeps a pending world waiting.
+    if (std::shared_ptr<World> w = TSL::_world) {
+        if (w->active) {
+            if (w->getTween()) w->updateTweens();
+            w->update();
+        }
+        w->updateLists();
     }
-    w->updateLists();
     if (TSL::_goto) checkWorld();
 }
 
@@ -178,7 +182,7 @@ void Engine::render() {
     TSL::screen->swap();
     TSL::screen->refresh();
     std::shared_ptr<World> w = TSL::_world;
-    if (w->visible) w->render();
+    if (w && w->visible) w->render();
     TSL::screen->redraw();
     double t1 = clock();
     int d = platform::truncToInt(t1 - _frameLast);

@@ -80,8 +80,9 @@ void Screen::update() {
     _matrix.b = _matrix.c = 0;
     _matrix.a = _scale * _scaleX;
     _matrix.d = _scaleY * _scale;
-    _matrix.tx = -_originX * _matrix.a;
-    _matrix.ty = -_originY * _matrix.d;
+    // Negated as Float: the lowest Int has no Int negation.
+    _matrix.tx = -static_cast<double>(_originX) * _matrix.a;
+    _matrix.ty = -static_cast<double>(_originY) * _matrix.d;
     if (_angle != 0) _matrix.rotate(_angle);
     _matrix.tx += _originX * _scaleX * _scale + _x;
     _matrix.ty += _originY * _scaleY * _scale + _y;

@@ -1,8 +1,6 @@
 #pragma once
 // A bare level for the static blocks, the strobe indicator and the
-// decorations: a plain world, the game's pictures, a fresh console log, the
-// level statics as a new level sets them, and a monster stand-in that offers
-// the members hazards reach by name.
+// decorations.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +9,10 @@
 #include <vector>
 
 #include "game/Assets.h"
+#include "game/TheMonster.h"
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
+#include "support/GameLevel.h"
 #include "gui/StrobeHud.h"
 #include "platform/Lib.h"
 #include "tessel/Entity.h"
@@ -25,57 +25,7 @@ namespace blockstest {
 
 using tessel::TSL;
 
-// The monster's data model as far as blocks use it: its box, its type and the
-// members a spring and a spike reach by name.
-class MonsterStandIn : public tessel::Entity {
-public:
-    TESSEL_REFLECT()
-
-    MonsterStandIn(double px, double py, int mode = 0) {
-        x = px;
-        y = py;
-        width = 28;
-        height = 21;
-        strobeMode = mode;
-        setType("monster");
-    }
-
-    double ySpeed = 0;
-    int strobeMode = 0;
-};
-
-struct BlockLevel : ::testing::Test {
-    std::shared_ptr<tessel::World> world;
-
-    BlockLevel() {
-        platform::Lib::reset();
-        TSL::resetAll();
-        TheWorld::resetStatics();
-        TheWorld::tileRes = 30;
-        TheWorld::timeRate = 1.0;
-        TheWorld::strobeState = true;
-        TheWorld::strobeMode = false;
-        TheWorld::strobeInterval = 5;
-        TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id); };
-        TSL::assignedFrameRate = 60;
-        TSL::getConsole();
-        world = std::make_shared<tessel::World>();
-    }
-
-    ~BlockLevel() override {
-        TheWorld::resetStatics();
-        TSL::resetAll();
-        platform::Lib::reset();
-    }
-
-    // Queues `e` and links it, as the end of the step that made it does.
-    template <class T>
-    std::shared_ptr<T> place(std::shared_ptr<T> e) {
-        world->add(e);
-        world->updateLists();
-        return e;
-    }
-
+struct BlockLevel : testsupport::GameLevel {
     // A player at pixel (px, py), its start position (0, 0); inactive, so
     // world steps run only the blocks.
     std::shared_ptr<ThePlayer> player(double px, double py, int mode = 0, bool mirror = false) {
@@ -88,13 +38,14 @@ struct BlockLevel : ::testing::Test {
         return place(p);
     }
 
-    std::shared_ptr<MonsterStandIn> monster(double px, double py, int mode = 0) {
-        auto m = std::make_shared<MonsterStandIn>(px, py, mode);
+    // A monster at pixel (px, py); inactive, so world steps run only the blocks.
+    std::shared_ptr<TheMonster> monster(double px, double py, int mode = 0) {
+        auto m = std::make_shared<TheMonster>(0.0, 0.0, mode, 10, 1, 0.0);
+        m->x = px;
+        m->y = py;
         m->active = false;
         return place(m);
     }
-
-    static const std::vector<std::string>& logLines() { return TSL::getConsole()->LOG; }
 
     // The asset an entity's graphic was made from, or "" without one.
     static std::string assetOf(const tessel::Entity& e) {

@@ -245,6 +245,13 @@ TEST_F(PlayerCamera, NodeConstructionLogsItsHorizontalLimitsAndReadsTheFlags) {
     }
 }
 
+TEST_F(PlayerCamera, NodeCellsFarOutsideTheIntRangeKeepTheirPixelPosition) {
+    // 100 million cells are 3 billion pixels: beyond a 32-bit product.
+    auto far = node(100000000, -100000000, -1, -1, -1, -1);
+    EXPECT_EQ(far->x, 3e9);
+    EXPECT_EQ(far->y, -3e9);
+}
+
 TEST_F(PlayerCamera, ANodeRewritesTheMainPlayersSettingsOncePerEntry) {
     auto p = standingPlayer(2);  // x 60
     auto n = node(3, 1, 100, 500, -1, 300, "True", "False", 0, 240, 1, 0.5, -1);

@@ -131,3 +131,34 @@ TEST_F(ConsoleTest, EngineLogIsDroppedUntilTheConsoleExists) {
     TSL::logItems("kept", 2, -5.0);
     EXPECT_EQ(console->LOG, (std::vector<std::string>{"kept 2 -5"}));
 }
+
+TEST_F(ConsoleTest, TraceLogKeepsTheLineWholeAndEchoesIt) {
+    struct Case {
+        const char* what;
+        Value value;
+        Value lineNumber;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"text", Value(std::string("hello")), Value(42), "Engine(42): hello"},
+        {"line feed not split", Value(std::string("a\nb")), Value(7), "Engine(7): a\nb"},
+        {"no line number", Value(1.5), Value(), "Engine(null): 1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Console console;
+        testing::internal::CaptureStdout();
+        console.traceLog(c.value, "Engine", c.lineNumber);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line + "\n");
+        EXPECT_EQ(console.LOG, (std::vector<std::string>{c.line}));
+    }
+}
+
+TEST_F(ConsoleTest, VisibilityIsStoredWhileDisabled) {
+    Console console;
+    EXPECT_TRUE(console.getVisible());
+    EXPECT_FALSE(console.setVisible(false));
+    EXPECT_FALSE(console.getVisible());
+    EXPECT_TRUE(console.setVisible(true));
+    EXPECT_TRUE(console.LOG.empty());
+}

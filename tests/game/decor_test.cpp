@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blocks_fixture.h"
+#include "game/Interp.h"
 #include "game/LineObject.h"
 #include "game/TutorialGraphic.h"
 #include "util/Interp.h"
@@ -131,6 +132,21 @@ TEST_F(BlockLevel, LerpAddUsesTheNominalFrameRate) {
     TSL::assignedFrameRate = 30;
     TSL::frameRate = 59.2;
     EXPECT_DOUBLE_EQ(util::Interp::LerpAdd(0, 300, 2, 0), 5);
+}
+
+TEST_F(BlockLevel, TopLevelInterpSpreadsOverTheMeasuredFrameRate) {
+    TSL::assignedFrameRate = 60;
+    TSL::frameRate = 30;
+    EXPECT_DOUBLE_EQ(::Interp::LerpAdd(0, 300, 2, 0), 5);
+    EXPECT_DOUBLE_EQ(::Interp::LerpAdd(0, 300, 2, 300), 0);
+    EXPECT_DOUBLE_EQ(::Interp::ConvLerp(5, 0, 10, 100, 200), 150);
+    auto top = std::make_shared<::Interp>();
+    EXPECT_EQ(top->className(), "Interp");
+    EXPECT_DOUBLE_EQ(tessel::toNumber(top->callMember("LerpAdd", {tessel::Value(0.0),
+                                                                 tessel::Value(300.0),
+                                                                 tessel::Value(2.0),
+                                                                 tessel::Value(0.0)})),
+                     5);
 }
 
 TEST_F(BlockLevel, ConvLerpMapsLinearlyWithoutClamping) {

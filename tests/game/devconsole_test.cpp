@@ -174,11 +174,13 @@ TEST(DevConsoleNumbers, ArgumentsReadAsIntegers) {
         {"0x1A", 26},
         {"0X1a", 26},
         {"0xFFFFFFFF", -1},
+        {"0x", 0},    // the prefix alone is hexadecimal without digits
+        {"0xg", 0},
+        {"0X 7", 0},
         {"x", std::nullopt},
         {"", std::nullopt},
         {" 5", std::nullopt},
         {"-", std::nullopt},
-        {"0xg", std::nullopt},
         {"99999999999", INT_MAX},
         {"-99999999999", INT_MIN},
     };
@@ -301,6 +303,29 @@ TEST_F(ConsoleWithCheckpoints, PlayerMoveToRespawnsAtThatCheckpoint) {
         EXPECT_EQ(player->currentCheckpoint, c.checkpoint);
         if (c.logged) EXPECT_EQ(countLog(c.logged), 1u);
         else EXPECT_EQ(countLog("Player Death Error! No starting checkpoint!"), 0u);
+    }
+}
+
+TEST_F(Console, PlayerMoveToWithABareHexPrefixChecksZeroAgainstTheRegistry) {
+    // No spawn checkpoints: the registry's length is 0, so checkpoint 0 is
+    // out of range, while a line without a number respawns the player.
+    auto p = addIdlePlayer(1, 3);
+    settle();
+    struct Case {
+        const char* arg;
+        bool invalid;
+    };
+    const Case cases[] = {{"0x", true}, {"0xz", true}, {"x", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        p->x = 7;
+        p->currentCheckpoint = 4;
+        TSL::getConsole()->LOG.clear();
+        run(std::string("playermoveto ") + c.arg);
+        EXPECT_EQ(countLog("Invalid checkpoint value!"), c.invalid ? 1u : 0u);
+        EXPECT_EQ(p->currentCheckpoint, c.invalid ? 4 : 0);
+        EXPECT_EQ(p->x, c.invalid ? 7 : 30);
+        EXPECT_FALSE(DevConsole::consoleOn);
     }
 }
 

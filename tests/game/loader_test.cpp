@@ -15,6 +15,7 @@
 #include "game/LevelPortal.h"
 #include "game/LineObject.h"
 #include "game/StrobeFX.h"
+#include "game/TheMonster.h"
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "game/TutorialGraphic.h"
@@ -328,4 +329,38 @@ TEST_F(LoaderTest, LoadingEmptiesTheWorldFirst) {
     EXPECT_EQ(w->levelArray, (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(wallSpots(all), (std::vector<Spot>{{30, 0}}));
     EXPECT_EQ(all.size(), 3u);  // display, wall, flash
+}
+
+TEST_F(LoaderTest, MonstersAreCountedAndNodesRegisteredAfterTheOtherKinds) {
+    auto w = load(bytesOf(R"(<l width="30" height="30"><Entities>
+        <monsterNode x="90" y="0" switchID="4"/>
+        <theMonster x="45" y="30" strobe="1" layer="3" initDir="1" defSpeed="2.5"/>
+        <levelPortal x="0" y="0" levelID="1"/>
+        <theMonster x="0" y="0"/>
+        <monsterNode x="0" y="30"/>
+        <theMonster x="-15" y="60"/>
+        <monsterNode x="30" y="30" switchID="-1"/>
+      </Entities></l>)"));
+    EXPECT_EQ(TheWorld::monsterCount, 3);
+
+    auto all = linkedInAddOrder(*w);
+    std::vector<std::string> classes;
+    for (const auto& e : all) classes.push_back(e->className());
+    EXPECT_EQ(classes, (std::vector<std::string>{"gui.StrobeHud", "TheMonster", "TheMonster", "TheMonster",
+                                                 "MonsterNode", "MonsterNode", "MonsterNode", "LevelPortal",
+                                                 "StrobeFX"}));
+    ASSERT_EQ(all.size(), 9u);
+    // Monsters take cells as whole numbers, in document order.
+    EXPECT_EQ(all[1]->x, 30);
+    EXPECT_EQ(all[1]->y, 30);
+    EXPECT_EQ(all[1]->getLayer(), 3);
+    EXPECT_EQ(std::static_pointer_cast<TheMonster>(all[1])->defSpeed, 2.5);
+    EXPECT_EQ(all[3]->x, 0);
+    EXPECT_EQ(all[3]->y, 60);
+
+    // Monster nodes are switch targets: by id, an absent id as 0, -1 not at all.
+    EXPECT_EQ(TheWorld::switchArray.get(4), all[4]);
+    EXPECT_EQ(TheWorld::switchArray.get(0), all[5]);
+    EXPECT_EQ(TheWorld::switchArray.length(), 5);
+    for (int id = 0; id < 5; ++id) EXPECT_NE(TheWorld::switchArray.get(id), all[6]) << id;
 }

@@ -18,6 +18,7 @@
 #include "game/TheMonster.h"
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
+#include "support/GameLevel.h"
 #include "platform/Events.h"
 #include "platform/Lib.h"
 #include "tessel/Entity.h"
@@ -31,52 +32,7 @@ namespace monstertest {
 using tessel::TSL;
 using tessel::utils::Input;
 
-struct Level : ::testing::Test {
-    std::shared_ptr<tessel::World> world;
-
-    Level() {
-        platform::Lib::reset();
-        TSL::resetAll();
-        Input::resetAll();
-        TheWorld::resetStatics();
-        // What a new level sets before its objects are made.
-        TheWorld::tileRes = 30;
-        TheWorld::timeRate = 1.0;
-        TheWorld::strobeState = true;
-        TheWorld::strobeMode = false;
-        TheWorld::strobeInterval = 5;
-        DevConsole::consoleOn = false;
-        TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id); };
-        // The frame loop makes the console in its first step; lines logged
-        // before that would be dropped.
-        TSL::getConsole();
-        world = std::make_shared<tessel::World>();
-    }
-
-    ~Level() override {
-        TheWorld::resetStatics();
-        Input::resetAll();
-        TSL::resetAll();
-        platform::Lib::reset();
-    }
-
-    // A box of the given collision type at pixel (x, y); "wall" stands in for
-    // the level's solid blocks.
-    std::shared_ptr<tessel::Entity> block(double x, double y, const std::string& type = "wall",
-                                          int w = 30, int h = 30) {
-        auto e = std::make_shared<tessel::Entity>(x, y);
-        e->width = w;
-        e->height = h;
-        e->setType(type);
-        world->add(e);
-        return e;
-    }
-
-    // A row of walls with its top edge at pixel `top`.
-    void floorAt(double top, double x0 = -300, int count = 40) {
-        for (int i = 0; i < count; ++i) block(x0 + 30.0 * i, top);
-    }
-
+struct Level : testsupport::GameLevel {
     std::shared_ptr<TheMonster> addMonster(double cellX, double cellY, int mode = 0, int initDir = 1,
                                            double speed = 1, int layer = 10) {
         auto m = std::make_shared<TheMonster>(cellX, cellY, mode, layer, initDir, speed);
@@ -98,34 +54,6 @@ struct Level : ::testing::Test {
         world->add(p);
         TheWorld::player = p;
         return p;
-    }
-
-    // The queued additions take effect, as at the end of the step that made them.
-    void settle() { world->updateLists(); }
-
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            world->update();
-            world->updateLists();
-            Input::update();
-        }
-    }
-
-    static void keyDown(int code) {
-        platform::KeyboardEvent e(platform::KeyboardEvent::KEY_DOWN);
-        e.keyCode = code;
-        Input::onKeyDown(e);
-    }
-    static void keyUp(int code) {
-        platform::KeyboardEvent e(platform::KeyboardEvent::KEY_UP);
-        e.keyCode = code;
-        Input::onKeyUp(e);
-    }
-
-    static const std::vector<std::string>& logLines() { return TSL::getConsole()->LOG; }
-    static size_t countLog(const std::string& line) {
-        const auto& log = logLines();
-        return static_cast<size_t>(std::count(log.begin(), log.end(), line));
     }
 };
 

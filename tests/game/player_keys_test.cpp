@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "game/Checkpoint.h"
 #include "game/LevelPortal.h"
 #include "game/StrobeFX.h"
 #include "gui/StrobeHud.h"
@@ -195,4 +196,53 @@ TEST_F(PlayerKeys, TheConsoleBlocksInputAndJumpsWhileOpen) {
     EXPECT_EQ(p->ySpeed, 0);
     DevConsole::consoleOn = false;
     keyUp(kRight);
+}
+
+TEST_F(PlayerKeys, F5InDebugModeHalvesTheTimeRateOrRestoresIt) {
+    TSL::_console = std::make_shared<DebugConsole>();
+    struct Case { double before, after; };
+    const Case cases[] = {{1, 0.5}, {0.5, 1}, {2, 0.5}, {0.9, 1}};
+    for (const Case& c : cases) {
+        TheWorld::timeRate = c.before;
+        tap(kF5);
+        step();
+        EXPECT_EQ(TheWorld::timeRate, c.after) << c.before;
+    }
+}
+
+TEST_F(PlayerKeys, WithTheConsoleOpenCheckpointSteppingAndQuittingStillWork) {
+    TSL::_console = std::make_shared<DebugConsole>();
+    for (int n : {2, 3}) {
+        auto c = std::make_shared<Checkpoint>(10 * n, 1, n, 0);
+        world->add(c);
+        TheWorld::checkpointArray.set(n, c);
+    }
+    settle();
+    p->currentCheckpoint = 2;
+    DevConsole::consoleOn = true;
+    keyDown(kTab);
+    keyDown(kRight);
+    step();
+    EXPECT_EQ(p->xSpeed, 0);  // the walking key itself is ignored
+    keyUp(kRight);
+    step();
+    EXPECT_EQ(p->currentCheckpoint, 3);
+    EXPECT_EQ(p->x, 900);
+    keyUp(kTab);
+
+    keyDown(kAlt);
+    keyDown(kS);
+    step();
+    keyUp(kS);
+    step();
+    EXPECT_TRUE(platform::Lib::closed());
+    DevConsole::consoleOn = false;
+}
+
+TEST_F(PlayerKeys, InputChecksByNameTakesTheKeysWithoutMoving) {
+    keyDown(kRight);
+    p->callMember("inputChecks");
+    EXPECT_DOUBLE_EQ(p->xSpeed, 0.3);
+    EXPECT_TRUE(p->pressed);
+    EXPECT_EQ(p->x, 60);
 }

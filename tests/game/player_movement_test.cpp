@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "player_fixture.h"
@@ -38,6 +39,16 @@ TEST_F(PlayerStanding, ConstructionPlacesThePlayerOnItsCellAndSetsItUp) {
     step(5);
     EXPECT_EQ(p->y, 30);
     EXPECT_EQ(p->ySpeed, 0);
+}
+
+TEST_F(PlayerLevel, AStartCellBeyondTheIntRangeSaturatesInsteadOfWrapping) {
+    // The start position is a whole pixel number; 100 million cells (3
+    // billion pixels) do not fit, so it stops at the range's ends.
+    auto far = std::make_shared<ThePlayer>(100000000, -100000000, 0, 10);
+    EXPECT_EQ(far->startX, INT32_MAX);
+    EXPECT_EQ(far->startY, INT32_MIN);
+    EXPECT_EQ(far->x, far->startX);
+    EXPECT_EQ(far->y, far->startY);
 }
 
 TEST_F(PlayerStanding, WalkingReachesItsFirstPixelOnTheFourthStepThenOneThenTwo) {

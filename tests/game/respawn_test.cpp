@@ -8,12 +8,6 @@ using namespace playertest;
 
 namespace {
 
-// The console's debug flag can only be set on an enabled console, which
-// nothing in the game enables; this one answers true.
-struct DebugConsole : tessel::debug::Console {
-    bool getDebug() const override { return true; }
-};
-
 struct PlayerRespawn : PlayerLevel {
     std::shared_ptr<ThePlayer> p;
 
@@ -59,6 +53,13 @@ TEST_F(PlayerRespawn, CheckpointIsAnInvisibleTileThatRecordsItselfInThePlayer) {
     EXPECT_EQ(p->currentCheckpoint, 3);
     EXPECT_EQ(p->strobeModeStore, 2);
     EXPECT_EQ(p->strobeMode, 0);  // only the next death applies it
+}
+
+TEST_F(PlayerRespawn, CheckpointCellsFarOutsideTheIntRangeKeepTheirPixelPosition) {
+    // 100 million cells are 3 billion pixels: beyond a 32-bit product.
+    auto far = std::make_shared<Checkpoint>(100000000, -100000000, 9, 0);
+    EXPECT_EQ(far->x, 3e9);
+    EXPECT_EQ(far->y, -3e9);
 }
 
 TEST_F(PlayerRespawn, WithoutACheckpointEveryDeathReturnsToTheStartAndLogs) {

@@ -195,6 +195,16 @@ TEST_F(EngineTest, InvisibleWorldStillSwapsClearsAndShows) {
     EXPECT_TRUE(TSL::screen->bitmap(1)->visible);
 }
 
+TEST_F(EngineTest, FirstRenderRecordsOnlyItsOwnDuration) {
+    // The headless clock stands still while drawing: the first interval is the
+    // render's own 0 ms, not the time since start-up.
+    app.tickAt(40);
+    EXPECT_EQ(engine().frameList(), std::vector<int>{0});
+    app.tickAt(60);
+    EXPECT_EQ(engine().frameList(), (std::vector<int>{0, 20}));
+    EXPECT_NEAR(TSL::frameRate, 100.0, 1e-9);
+}
+
 TEST_F(EngineTest, FrameRateAveragesTheLastTenIntervals) {
     for (int i = 1; i <= 15; ++i) app.tickAt(static_cast<int64_t>(i * 20));
     EXPECT_EQ(engine().frameList().size(), 10u);
@@ -230,4 +240,41 @@ TEST(EnginePerFrame, LongFrameIsClampedToMaxElapsed) {
     app.engine->onEnterFrame(e);
     EXPECT_EQ(app.engine->updates, before + 1);
     EXPECT_DOUBLE_EQ(TSL::elapsed, 0.0333);
+}
+
+namespace {
+struct NoDropEngine : CountingEngine {
+    using CountingEngine::CountingEngine;
+    void init() override { maxFrameSkip = 2147483647; }
+};
+}  // namespace
+
+TEST(EngineCatchUp, LargestMaxFrameSkipStillGivesAPositiveCap) {
+    testsupport::HeadlessApp<NoDropEngine> app{640, 480, 640, 480, 60.0, true};
+    EXPECT_DOUBLE_EQ(app.engine->skip(), app.engine->frameRateMs() * 2147483648.0);
+    // Nothing is dropped: a 1 s stall is caught up in full.
+    app.tickAt(1000);
+    EXPECT_EQ(app.engine->updates, 60);
+    EXPECT_EQ(app.engine->renders, 1);
+}
+
+TEST_F(EngineTest, WithoutACurrentWorldStepsAndFramesStillRun) {
+    // Swapping with nothing pending leaves no current world.
+    TSL::swapWorld();
+    ASSERT_EQ(TSL::getWorld(), nullptr);
+    TSL::screen->setColor(0x00FF00);
+    app.tickAt(17);
+    EXPECT_EQ(engine().updates, 1);
+    EXPECT_EQ(engine().renders, 1);
+    EXPECT_NE(TSL::_console, nullptr);
+    EXPECT_EQ(TSL::buffer->getPixel32(3, 3), 0xFF00FF00u);
+    EXPECT_TRUE(TSL::screen->bitmap(TSL::screen->current())->visible);
+    // A switch needs a current world to leave: it stays pending.
+    auto w = std::make_shared<JournalWorld>("w");
+    TSL::setWorld(w);
+    app.tickAt(34);
+    EXPECT_EQ(engine().updates, 2);
+    EXPECT_EQ(TSL::getWorld(), nullptr);
+    EXPECT_EQ(TSL::_goto, w);
+    EXPECT_TRUE(journal.empty());
 }

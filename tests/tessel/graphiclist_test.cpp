@@ -94,6 +94,28 @@ TEST(Graphiclist, RemovalRules) {
     EXPECT_FALSE(twice.active);
 }
 
+TEST(Graphiclist, NothingToAddIsNotAChild) {
+    auto a = probe(0, 0, true);
+    Graphiclist list({a, nullptr});
+    EXPECT_EQ(list.add(nullptr), nullptr);
+    EXPECT_EQ(list.getCount(), 1);
+    EXPECT_EQ(list.getChildren(), std::vector<GraphicPtr>{a});
+    list.render(nullptr, platform::Point(), platform::Point());
+    list.update();
+    list.updateCheck();
+    EXPECT_TRUE(list.active);
+    EXPECT_EQ(a->points.size(), 1u);
+    EXPECT_EQ(a->updates, 1);
+
+    // Through the entity as well: its list keeps the graphic it had.
+    tessel::Entity e;
+    e.setGraphic(a);
+    e.addGraphic(nullptr);
+    auto made = std::dynamic_pointer_cast<Graphiclist>(e.getGraphic());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getChildren(), std::vector<GraphicPtr>{a});
+}
+
 TEST(EntityAddGraphic, WrapsTheCurrentGraphicFirstThenAppends) {
     tessel::Entity e;
     auto first = probe(), second = probe(), third = probe();

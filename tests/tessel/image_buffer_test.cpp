@@ -300,6 +300,29 @@ TEST_F(ImageTest, SettersWithTheValueHeldDoNotRebuild) {
     EXPECT_EQ(img._buffer->getPixel32(0, 0) & 0xFFFFFF, 0x0000FFu);
 }
 
+// ---- clearing ----
+
+// The visible rectangle may be smaller than the buffer (a resizable text
+// shrinks it to the text); clearing still empties all of the buffer, since a
+// turned or scaled draw shows the whole of it.
+TEST_F(ImageTest, ClearEmptiesTheWholeBufferWhateverTheVisibleRectangle) {
+    for (double visible : {5.0, 2.0, 0.0}) {
+        SCOPED_TRACE(visible);
+        Image img(patterned(5, 3));
+        img._bufferRect.width = visible;
+        img._bufferRect.height = visible > 0 ? 1 : 0;
+        img.clear();
+        EXPECT_EQ(bufferOf(img), std::vector<uint32_t>(15, 0u));
+        // The draw through the matrix then shows nothing left over.
+        img.angle = 180;
+        img.originX = 2;
+        img.originY = 1;
+        auto target = blankTarget(12, 12);
+        img.render(target, platform::Point(4, 4), platform::Point());
+        EXPECT_EQ(pixels(*target), pixels(*blankTarget(12, 12)));
+    }
+}
+
 // ---- flipping ----
 
 TEST_F(ImageTest, FlipMirrorsAndFlippingBackRestores) {

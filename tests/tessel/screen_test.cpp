@@ -53,6 +53,59 @@ TEST_F(ScreenTest, TransformFollowsScalesOriginAndAngle) {
     EXPECT_NEAR(p.y, 50 * 2.0, 1e-6);
 }
 
+TEST_F(ScreenTest, OriginNeverMovesAnUnturnedPicture) {
+    screen().setScaleX(2.001);
+    screen().setScaleY(0.5);
+    screen().setScale(3);
+    screen().setX(7);
+    screen().setY(-4);
+    struct Case {
+        int ox, oy;
+    };
+    for (Case c : {Case{100, 50}, Case{-25, 13}, Case{2147483647, -2147483647 - 1}, Case{-2147483647 - 1, 0}}) {
+        screen().setOriginX(c.ox);
+        screen().setOriginY(c.oy);
+        // The two origin terms cancel up to the rounding of products near 1e10.
+        EXPECT_NEAR(screen().matrix().tx, 7, 1e-4) << c.ox;
+        EXPECT_NEAR(screen().matrix().ty, -4, 1e-4) << c.oy;
+    }
+}
+
+namespace {
+struct CountingScreen : Screen {
+    int rebuilds = 0;
+    void update() override {
+        ++rebuilds;
+        Screen::update();
+    }
+};
+}  // namespace
+
+TEST_F(ScreenTest, TransformIsRebuiltOnlyWhenAValueChanges) {
+    CountingScreen s;
+    using Setter = void (*)(Screen&, double);
+    const Setter setters[] = {
+        [](Screen& t, double v) { t.setX(static_cast<int>(v)); },
+        [](Screen& t, double v) { t.setY(static_cast<int>(v)); },
+        [](Screen& t, double v) { t.setOriginX(static_cast<int>(v)); },
+        [](Screen& t, double v) { t.setOriginY(static_cast<int>(v)); },
+        [](Screen& t, double v) { t.setScaleX(v + 1); },
+        [](Screen& t, double v) { t.setScaleY(v + 1); },
+        [](Screen& t, double v) { t.setScale(v + 1); },
+        [](Screen& t, double v) { t.setAngle(v); },
+    };
+    int i = 0;
+    for (Setter set : setters) {
+        set(s, 0);  // every value still holds its start value
+        EXPECT_EQ(s.rebuilds, i) << "setter " << i;
+        set(s, 3);
+        EXPECT_EQ(s.rebuilds, i + 1) << "setter " << i;
+        set(s, 3);
+        EXPECT_EQ(s.rebuilds, i + 1) << "setter " << i;
+        ++i;
+    }
+}
+
 TEST_F(ScreenTest, PointerConvertsThroughScalesIgnoringOriginAndAngle) {
     screen().setScale(1);
     screen().setScaleX(2.001);

@@ -11,8 +11,7 @@ TESSEL_DEFINE_CLASS(Graphiclist, "tessel.graphics.Graphiclist", Graphic) {
 }
 
 Graphiclist::Graphiclist(const std::vector<GraphicPtr>& graphics) {
-    for (const auto& g : graphics)
-        if (g) add(g);
+    for (const auto& g : graphics) add(g);
 }
 
 void Graphiclist::render(const platform::BitmapDataPtr& target, const platform::Point& point,
@@ -74,6 +73,9 @@ GraphicPtr Graphiclist::remove(const GraphicPtr& graphic) {
 }
 
 GraphicPtr Graphiclist::add(const GraphicPtr& graphic) {
+    // An empty pointer would be a child that every later render and update
+    // dereferences.
+    if (!graphic) return graphic;
     _graphics.push_back(graphic);
     ++_count;
     if (!active) active = graphic->active;

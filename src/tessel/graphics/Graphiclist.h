@@ -28,6 +28,7 @@ public:
     virtual void removeAt(int index = 0);
     // Drops every occurrence of `graphic`.
     virtual GraphicPtr remove(const GraphicPtr& graphic);
+    // An empty pointer adds nothing.
     virtual GraphicPtr add(const GraphicPtr& graphic);
 
 private:

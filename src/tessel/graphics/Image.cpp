@@ -150,7 +150,9 @@ void Image::updateBuffer(bool clearBefore) {
 }
 
 void Image::clear() {
-    if (_buffer) _buffer->fillRect(_bufferRect, 0);
+    // All of the buffer, not only the visible rectangle: a resizable text
+    // shrinks that rectangle, and a matrix draw shows the whole buffer.
+    if (_buffer) _buffer->fillRect(_buffer->rect(), 0);
 }
 
 void Image::render(const platform::BitmapDataPtr& target, const platform::Point& point,
