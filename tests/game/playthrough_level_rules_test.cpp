@@ -1,0 +1,173 @@
+// The rules every level file of the game keeps, checked on the files
+// themselves: the physics and the loader give no warning when one is broken
+// (a missing attribute loads as 0 or NaN, a player outside the walls falls
+// forever), so a hand edit could spoil a level without any playthrough
+// noticing until a player walks there.
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/TheWorld.h"
+
+namespace {
+
+const std::string kLevels = std::string(QUORVAIN_ASSET_ROOT) + "/levels/";
+constexpr int kTile = 30;
+
+// The attributes each kind's constructor reads, "x" and "y" included.
+const std::map<std::string, std::set<std::string>>& kindAttributes() {
+    static const std::map<std::string, std::set<std::string>> kinds{
+        {"thePlayer", {"x", "y", "strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"}},
+        {"theSpring", {"x", "y", "layer", "jumpHeight"}},
+        {"theSpike", {"x", "y", "strobe", "spikeDir", "layer"}},
+        {"gateEndTop", {"x", "y", "layer"}},
+        {"gateEndBottom", {"x", "y", "layer"}},
+        {"gateEndLeft", {"x", "y", "layer"}},
+        {"theFence", {"x", "y", "layer"}},
+        {"theLadder", {"x", "y", "layer"}},
+        {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
+        {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
+        {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
+                        "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
+                        "xScrollFactor", "yScrollFactor"}},
+        {"monsterNode", {"x", "y", "switchID"}},
+        {"levelPortal", {"x", "y", "layer", "levelID"}},
+        {"TutorialGraphic", {"x", "y", "width", "height", "graphicID", "layer"}},
+        {"LineObject", {"x", "y", "width", "height", "angle", "layer"}},
+    };
+    return kinds;
+}
+
+struct Level {
+    pugi::xml_document doc;
+    int columns = 0, rows = 0;
+    std::vector<std::string> grid;  // rows of '0' and '1'
+    std::vector<pugi::xml_node> nodes;
+
+    bool wall(int c, int r) const {
+        return r >= 0 && r < rows && c >= 0 && c < columns && grid[r][c] == '1';
+    }
+    std::vector<pugi::xml_node> of(const std::string& kind) const {
+        std::vector<pugi::xml_node> out;
+        for (const auto& n : nodes)
+            if (kind == n.name()) out.push_back(n);
+        return out;
+    }
+};
+
+class LevelRules : public ::testing::TestWithParam<const char*> {
+protected:
+    Level level;
+
+    void SetUp() override {
+        const std::string path = kLevels + GetParam();
+        // Grid lines end in a bare line feed: a carriage return would take a cell.
+        auto parsed = level.doc.load_file(path.c_str(), pugi::parse_default & ~pugi::parse_eol);
+        ASSERT_TRUE(parsed) << path << ": " << parsed.description();
+        pugi::xml_node root = level.doc.document_element();
+        const int width = root.attribute("width").as_int();
+        const int height = root.attribute("height").as_int();
+        ASSERT_EQ(width % kTile, 0);
+        ASSERT_EQ(height % kTile, 0);
+        level.columns = width / kTile;
+        level.rows = height / kTile;
+        std::string text = root.child("Solids").first_child().value();
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            level.grid.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        for (const char* group : {"Entities", "BackgroundEntities"})
+            for (auto g : root.children(group))
+                for (auto n : g.children()) level.nodes.push_back(n);
+    }
+
+    static std::pair<int, int> cell(const pugi::xml_node& n) {
+        return {n.attribute("x").as_int() / kTile, n.attribute("y").as_int() / kTile};
+    }
+};
+
+}  // namespace
+
+TEST_P(LevelRules, GridIsWholeAndEnclosedWithTheTopTwoRowsFree) {
+    ASSERT_EQ(static_cast<int>(level.grid.size()), level.rows);
+    for (int r = 0; r < level.rows; ++r) {
+        ASSERT_EQ(static_cast<int>(level.grid[r].size()), level.columns) << "row " << r;
+        EXPECT_EQ(level.grid[r].find_first_not_of("01"), std::string::npos) << "row " << r;
+    }
+    // The strobe display sits behind the walls at the top of the view.
+    for (int r : {0, 1}) EXPECT_EQ(level.grid[r].find('1'), std::string::npos) << "row " << r;
+    for (int r = 2; r < level.rows; ++r) {
+        EXPECT_TRUE(level.wall(0, r) && level.wall(level.columns - 1, r)) << "open side, row " << r;
+    }
+    EXPECT_EQ(level.grid[level.rows - 1].find('0'), std::string::npos) << "open bottom";
+}
+
+TEST_P(LevelRules, EveryNodeCarriesEveryAttributeItsObjectReads) {
+    for (const auto& n : level.nodes) {
+        auto kind = kindAttributes().find(n.name());
+        ASSERT_NE(kind, kindAttributes().end()) << "kind " << n.name() << " is not one of the levels'";
+        std::set<std::string> have;
+        for (auto a : n.attributes()) have.insert(a.name());
+        EXPECT_EQ(have, kind->second) << n.name() << " at " << n.attribute("x").value() << ", "
+                                      << n.attribute("y").value();
+    }
+}
+
+TEST_P(LevelRules, OnePlayerInTheOpenAndTheRescuePointSafe) {
+    auto players = level.of("thePlayer");
+    ASSERT_EQ(players.size(), 1u);
+    auto [pc, pr] = cell(players[0]);
+    EXPECT_FALSE(level.wall(pc, pr));
+    EXPECT_STREQ(players[0].attribute("isMirror").value(), "False");
+
+    // A player pushed into a wall lands at (305, 225): open there, and the
+    // fall from it ends on a wall, not on spikes.
+    std::set<std::pair<int, int>> spikes;
+    for (const auto& s : level.of("theSpike")) spikes.insert(cell(s));
+    const int c = 305 / kTile;
+    int r = 225 / kTile;
+    EXPECT_FALSE(level.wall(c, r) || level.wall(c, r + 1));
+    while (r < level.rows && !level.wall(c, r)) {
+        EXPECT_FALSE(spikes.count({c, r})) << "spikes below the rescue point at row " << r;
+        ++r;
+    }
+    EXPECT_LT(r, level.rows);
+}
+
+TEST_P(LevelRules, PortalsAndCheckpointsAreUsable) {
+    auto portals = level.of("levelPortal");
+    EXPECT_FALSE(portals.empty());
+    for (const auto& p : portals) {
+        const int id = p.attribute("levelID").as_int();
+        EXPECT_FALSE(TheWorld::levelPath(id).empty()) << "portal to level " << id;
+    }
+    std::set<int> spawnNumbers;
+    for (const auto& cp : level.of("Checkpoint")) {
+        const std::string spawn = cp.attribute("spawnHere").value();
+        EXPECT_TRUE(spawn == "True" || spawn == "False") << spawn;
+        const int n = cp.attribute("checkpointNo").as_int();
+        if (spawn != "True") continue;
+        EXPECT_GE(n, 2) << "checkpoint 1 is the start, never a spawn point";
+        EXPECT_TRUE(spawnNumbers.insert(n).second) << "two spawn checkpoints numbered " << n;
+        auto [c, r] = cell(cp);
+        EXPECT_FALSE(level.wall(c, r)) << "spawn checkpoint " << n << " in a wall";
+        EXPECT_TRUE(level.wall(c, r + 1)) << "spawn checkpoint " << n << " stands on nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
+                         ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
+                                           "cameraTest.oel"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
