@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Records the playthrough scripts of tests/data/playthrough/.
 
-    tests/replay/record.py REPLAY_BINARY [NAME...]
+    tools/replay/record.py REPLAY_BINARY [NAME...]
 
 A script is a list of key events at fixed steps; written by hand, every
 change early in a level shifts every later step. Here each level's route is
