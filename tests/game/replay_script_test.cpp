@@ -67,3 +67,12 @@ TEST(ReplayDriver, AClickAwayFromTheButtonsStartsNothing) {
     EXPECT_EQ(driver.currentLevel(), 0);
     EXPECT_EQ(driver.pendingLevel(), -1);
 }
+
+TEST(ReplayDriver, CommandsAtStepZeroSetUpBeforeTheFirstStep) {
+    replay::Driver driver;
+    std::ostringstream out;
+    driver.run(replay::parseScript("0 level 30\n0 print\n1 print\n2 end\n"), out);
+    EXPECT_EQ(driver.currentLevel(), 30);
+    // Printing at step 0 shows the state before any step: the level is pending.
+    EXPECT_EQ(out.str().substr(0, 26), "step 0 level 0 pending 30 ");
+}

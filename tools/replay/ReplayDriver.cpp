@@ -201,7 +201,8 @@ long long Driver::run(const std::vector<Command>& script, std::ostream& out) {
             due.emplace(c.step + 1, Command{c.step + 1, "release", c.args, c.line});
         last = std::max(last, c.step);
     }
-    for (long long s = steps() + 1; s <= last + 1; ++s) {
+    const long long start = steps();
+    for (long long s = start; s <= last + 1; ++s) {
         std::vector<platform::RawEvent> events;
         bool stop = false;
         auto range = due.equal_range(s);
@@ -225,9 +226,11 @@ long long Driver::run(const std::vector<Command>& script, std::ostream& out) {
                 after.push_back(&c);
             }
         }
-        // Commands at step 0 only set things up; printing and pictures of a
-        // step are taken after it ran.
-        if (s > 0) step(events);
+        // Commands at the starting step only set things up (their events
+        // arrive with the next step); printing and pictures of a step are
+        // taken after it ran.
+        if (s > start) step(events);
+        else for (const auto& e : events) backend_->pushEvent(e);
         for (const Command* c : after) {
             if (c->verb == "print") out << state() << "\n";
             else if (c->verb == "png") {
