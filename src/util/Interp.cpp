@@ -4,35 +4,23 @@
 
 namespace util {
 
-namespace {
-
-double arg(const std::vector<tessel::Value>& args, size_t i) {
-    return i < args.size() ? tessel::toNumber(args[i]) : std::nan("");
-}
-
-}  // namespace
-
 TESSEL_DEFINE_CLASS(Interp, "util.Interp", tessel::Object) {
-    info.method("LerpAdd", [](tessel::Object&, const std::vector<tessel::Value>& a) {
-        return tessel::Value(Interp::LerpAdd(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3)));
-    });
-    info.method("ConvLerp", [](tessel::Object&, const std::vector<tessel::Value>& a) {
-        return tessel::Value(
-            Interp::ConvLerp(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4)));
-    });
-    info.method("Lerp", [](tessel::Object&, const std::vector<tessel::Value>& a) {
-        return tessel::Value(Interp::Lerp(arg(a, 0), arg(a, 1), arg(a, 2)));
-    });
+    Interp::registerFunctions<Interp>(info);
 }
 
 double Interp::LerpAdd(double start, double target, double time, double current) {
+    // The nominal rate, not the measured one, so the step size does not
+    // wobble with the frame timing.
+    return LerpAddAt(start, target, time, current, tessel::TSL::assignedFrameRate);
+}
+
+double Interp::LerpAddAt(double start, double target, double time, double current,
+                         double frameRate) {
     if (target == start) return 0;
     if (target > start && target <= current) return 0;
     if (target < start && target >= current) return 0;
     if (time == 0) return target - start;
-    // The nominal rate, not the measured one, so the step size does not
-    // wobble with the frame timing.
-    return (target - start) / (time * tessel::TSL::assignedFrameRate);
+    return (target - start) / (time * frameRate);
 }
 
 double Interp::ConvLerp(double value, double inMin, double inMax, double outMin, double outMax) {
