@@ -334,6 +334,18 @@ TEST_F(PlayerCamera, AMirrorEnteringANodeChangesTheMainPlayer) {
     EXPECT_EQ(m->cameraLimitLeftX, 250);
 }
 
+TEST_F(PlayerCamera, AMirrorEnteringANodeInALevelWithoutAMainPlayerChangesNothing) {
+    auto m = standingPlayer(3, "True");
+    ASSERT_EQ(TheWorld::player, nullptr);
+    node(3, 1, 123, -1, -1, -1, "True", "True", 500, 500, 1, 0.5, 0.5);
+    settle();
+    step(3);
+    EXPECT_EQ(m->cameraLimitLeftX, 250);
+    EXPECT_FALSE(m->cam_disableXScroll);
+    EXPECT_DOUBLE_EQ(cam().x, 0);
+    EXPECT_DOUBLE_EQ(cam().y, 0);
+}
+
 TEST_F(PlayerCamera, TheSecondOfTwoNodesReplacesTheTimedMove) {
     auto p = standingPlayer(2);
     node(2, 1, -1, -1, -1, -1, "False", "False", 600, 0, 2);
