@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,6 @@
 #include "tessel/Entity.h"
 #include "tessel/TSL.h"
 #include "tessel/World.h"
-#include "tessel/utils/Input.h"
 #include "tools/replay/ReplayDriver.h"
 
 namespace playthrough {
@@ -109,16 +107,9 @@ class Playthrough {
 public:
     explicit Playthrough(const std::string& scriptName)
         : script_(replay::parseScript(readFile(dataDir() + "/" + scriptName))),
+          due_(replay::schedule(script_)),
           driver_(std::make_unique<replay::Driver>()) {
         for (const auto& c : script_) {
-            due_.emplace(c.step, c);
-            if (c.verb == "tap") due_.emplace(c.step + 1, replay::Command{c.step + 1, "up", c.args, c.line});
-            if (c.verb == "hold") {
-                long long upAt = c.step + std::stoll(c.args[1]);
-                due_.emplace(upAt, replay::Command{upAt, "up", {c.args[0]}, c.line});
-            }
-            if (c.verb == "click")
-                due_.emplace(c.step + 1, replay::Command{c.step + 1, "release", c.args, c.line});
             if (c.verb == "end") endStep_ = c.step;
             lastStep_ = std::max(lastStep_, c.step);
         }
@@ -175,32 +166,10 @@ private:
         const long long s = driver_->steps() + 1;
         std::vector<platform::RawEvent> events;
         auto range = due_.equal_range(s);
-        using K = platform::RawEvent::Kind;
         for (auto it = range.first; it != range.second; ++it) {
             const replay::Command& c = it->second;
-            if (c.verb == "down" || c.verb == "tap" || c.verb == "hold" || c.verb == "up") {
-                platform::RawEvent e;
-                e.kind = c.verb == "up" ? K::KeyUp : K::KeyDown;
-                e.keyCode = replay::keyCodeOf(c.args[0]);
-                e.alt = tessel::utils::Input::check(18);
-                events.push_back(e);
-            } else if (c.verb == "move" || c.verb == "press" || c.verb == "release" || c.verb == "click") {
-                platform::RawEvent e;
-                e.x = std::stod(c.args[0]);
-                e.y = std::stod(c.args[1]);
-                e.kind = K::MouseMove;
-                events.push_back(e);
-                if (c.verb == "press" || c.verb == "click") {
-                    e.kind = K::MouseDown;
-                    events.push_back(e);
-                }
-                if (c.verb == "release") {
-                    e.kind = K::MouseUp;
-                    events.push_back(e);
-                }
-            } else if (c.verb == "level") {
-                driver_->startLevel(std::stoi(c.args[0]));
-            }
+            if (c.verb == "level") driver_->startLevel(std::stoi(c.args[0]));
+            for (const auto& e : replay::eventsOf(c)) events.push_back(e);
         }
         driver_->step(events);
         timeline_.push_back(snapshot());

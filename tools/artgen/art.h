@@ -52,6 +52,9 @@ int keyCapWidth(const std::string& label);
 // Draws a cap with its top-left at (x, y); returns its width.
 int drawKeyCap(Canvas& c, const PixelFont& font, int x, int y, const std::string& label);
 int drawArrowCap(Canvas& c, int x, int y, Arrow arrow);
+// Two ways to press a pair of directions: the arrow caps "or" the letter caps.
+void drawCapChoice(Canvas& c, const PixelFont& font, int x, int y, Arrow a, Arrow b,
+                   const std::string& keyA, const std::string& keyB);
 // An 8 x 8 arrow whose head sits near (cx, cy).
 void drawArrow(Canvas& c, int cx, int cy, Arrow arrow, Colour col);
 

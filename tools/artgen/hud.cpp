@@ -68,6 +68,16 @@ int drawArrowCap(Canvas& c, int x, int y, Arrow arrow) {
     return w;
 }
 
+void drawCapChoice(Canvas& c, const PixelFont& font, int x, int y, Arrow a, Arrow b,
+                   const std::string& keyA, const std::string& keyB) {
+    x += drawArrowCap(c, x, y, a) + 2;
+    x += drawArrowCap(c, x, y, b);
+    font.draw(c, "or", x + 6, y + 4, 16, pal::steelLight);
+    x += 6 + PixelFont::inkWidth("or", 16) + 6;
+    x += drawKeyCap(c, font, x, y, keyA) + 2;
+    drawKeyCap(c, font, x, y, keyB);
+}
+
 Canvas strobeIndicator(int freq, bool on, int u) {
     Canvas c(20 * u, 10 * u);
     // Panel with its corners knocked off.
@@ -160,24 +170,12 @@ Canvas levelSelectScreen(const PixelFont& font) {
         caps(x, y);
         font.draw(c, what, x + (x == colA ? 140 : 100), y + 4, 16, pal::white);
     };
-    auto orText = [&](int& x, int y) {
-        font.draw(c, "or", x + 6, y + 4, 16, pal::steelLight);
-        x += 6 + PixelFont::inkWidth("or", 16) + 6;
-    };
     row(colA, y0, [&](int x, int y) {
-        x += drawArrowCap(c, x, y, Arrow::Left) + 2;
-        x += drawArrowCap(c, x, y, Arrow::Right);
-        orText(x, y);
-        x += drawKeyCap(c, font, x, y, "A") + 2;
-        drawKeyCap(c, font, x, y, "D");
+        drawCapChoice(c, font, x, y, Arrow::Left, Arrow::Right, "A", "D");
     }, "move");
     row(colA, y0 + dy, [&](int x, int y) { drawKeyCap(c, font, x, y, "Space"); }, "jump");
     row(colA, y0 + 2 * dy, [&](int x, int y) {
-        x += drawArrowCap(c, x, y, Arrow::Up) + 2;
-        x += drawArrowCap(c, x, y, Arrow::Down);
-        orText(x, y);
-        x += drawKeyCap(c, font, x, y, "W") + 2;
-        drawKeyCap(c, font, x, y, "S");
+        drawCapChoice(c, font, x, y, Arrow::Up, Arrow::Down, "W", "S");
     }, "climb");
     row(colA, y0 + 3 * dy, [&](int x, int y) { drawKeyCap(c, font, x, y, "E"); }, "use / enter");
     row(colB, y0, [&](int x, int y) { drawKeyCap(c, font, x, y, "R"); }, "strobe on/off");

@@ -34,13 +34,10 @@ public:
     }
     void sprite(const Canvas& s, int x, int y, double alpha = 1.0) { c_.blit(s, x, y, alpha); }
     int cap(int x, int y, const std::string& label) { return drawKeyCap(c_, font_, x, y, label); }
-    int arrowCap(int x, int y, Arrow a) { return drawArrowCap(c_, x, y, a); }
-    void arrow(int cx, int cy, Arrow a, Colour col = pal::steelLight) { drawArrow(c_, cx, cy, a, col); }
-    // "or" between two groups of caps; returns the new pen position.
-    int orWord(int x, int y) {
-        text(x + 6, y + 4, "or", pal::steelLight);
-        return x + 6 + PixelFont::inkWidth("or", 16) + 6;
+    void capChoice(int x, int y, Arrow a, Arrow b, const std::string& keyA, const std::string& keyB) {
+        drawCapChoice(c_, font_, x, y, a, b, keyA, keyB);
     }
+    void arrow(int cx, int cy, Arrow a, Colour col = pal::steelLight) { drawArrow(c_, cx, cy, a, col); }
     // Dotted path from a to b.
     void dots(int x0, int y0, int x1, int y1, int steps, Colour col = pal::steelLight) {
         for (int i = 0; i <= steps; ++i)
@@ -57,12 +54,7 @@ Canvas moveLesson(const PixelFont& f) {
     b.arrow(8, 32, Arrow::Left);
     b.sprite(playerSprite(0), 15, 19);
     b.arrow(35, 32, Arrow::Right);
-    int x = 50;
-    x += b.arrowCap(x, 10, Arrow::Left) + 2;
-    x += b.arrowCap(x, 10, Arrow::Right);
-    x = b.orWord(x, 10);
-    x += b.cap(x, 10, "A") + 2;
-    b.cap(x, 10, "D");
+    b.capChoice(50, 10, Arrow::Left, Arrow::Right, "A", "D");
     b.text(50, 40, "move");
     return b.take();
 }
@@ -86,12 +78,7 @@ Canvas climbLesson(const PixelFont& f) {
     const Canvas ladder = ladderTile();
     for (int i = 0; i < 3; ++i) b.sprite(ladder, 8, 5 + 30 * i);
     b.sprite(playerSprite(0), 17, 38);
-    int x = 52;
-    x += b.arrowCap(x, 8, Arrow::Up) + 2;
-    x += b.arrowCap(x, 8, Arrow::Down);
-    x = b.orWord(x, 8);
-    x += b.cap(x, 8, "W") + 2;
-    b.cap(x, 8, "S");
+    b.capChoice(52, 8, Arrow::Up, Arrow::Down, "W", "S");
     b.text(52, 36, "climb ladders");
     b.text(52, 52, "and fences");
     const int w = b.cap(52, 72, "Space");

@@ -75,6 +75,35 @@ int keyCodeOf(const std::string& name) {
     return -1;
 }
 
+std::multimap<long long, Command> schedule(const std::vector<Command>& script) {
+    std::multimap<long long, Command> due;
+    for (const auto& c : script) {
+        due.emplace(c.step, c);
+        if (c.verb == "tap") due.emplace(c.step + 1, Command{c.step + 1, "up", c.args, c.line});
+        if (c.verb == "hold") {
+            const long long upAt = c.step + std::stoll(c.args[1]);
+            due.emplace(upAt, Command{upAt, "up", {c.args[0]}, c.line});
+        }
+        if (c.verb == "click") due.emplace(c.step + 1, Command{c.step + 1, "release", c.args, c.line});
+    }
+    return due;
+}
+
+std::vector<platform::RawEvent> eventsOf(const Command& c) {
+    using K = platform::RawEvent::Kind;
+    if (c.verb == "down" || c.verb == "tap" || c.verb == "hold")
+        return {keyEvent(K::KeyDown, keyCodeOf(c.args[0]))};
+    if (c.verb == "up") return {keyEvent(K::KeyUp, keyCodeOf(c.args[0]))};
+    if (c.verb == "move" || c.verb == "press" || c.verb == "release" || c.verb == "click") {
+        const double x = std::stod(c.args[0]), y = std::stod(c.args[1]);
+        std::vector<platform::RawEvent> events{pointerEvent(K::MouseMove, x, y)};
+        if (c.verb == "press" || c.verb == "click") events.push_back(pointerEvent(K::MouseDown, x, y));
+        if (c.verb == "release") events.push_back(pointerEvent(K::MouseUp, x, y));
+        return events;
+    }
+    return {};
+}
+
 std::vector<Command> parseScript(const std::string& text) {
     std::vector<Command> out;
     std::istringstream in(text);
@@ -188,19 +217,9 @@ bool Driver::savePng(const std::string& path) const {
 }
 
 long long Driver::run(const std::vector<Command>& script, std::ostream& out) {
-    // Commands by the step whose start they precede.
-    std::multimap<long long, Command> due;
+    const std::multimap<long long, Command> due = schedule(script);
     long long last = 0;
-    for (const auto& c : script) {
-        due.emplace(c.step, c);
-        if (c.verb == "tap") due.emplace(c.step + 1, Command{c.step + 1, "up", c.args, c.line});
-        if (c.verb == "hold")
-            due.emplace(c.step + std::stoll(c.args[1]),
-                        Command{c.step + std::stoll(c.args[1]), "up", {c.args[0]}, c.line});
-        if (c.verb == "click")
-            due.emplace(c.step + 1, Command{c.step + 1, "release", c.args, c.line});
-        last = std::max(last, c.step);
-    }
+    for (const auto& c : script) last = std::max(last, c.step);
     const long long start = steps();
     for (long long s = start; s <= last + 1; ++s) {
         std::vector<platform::RawEvent> events;
@@ -209,21 +228,12 @@ long long Driver::run(const std::vector<Command>& script, std::ostream& out) {
         std::vector<const Command*> after;
         for (auto it = range.first; it != range.second; ++it) {
             const Command& c = it->second;
-            using K = platform::RawEvent::Kind;
-            if (c.verb == "down" || c.verb == "tap" || c.verb == "hold")
-                events.push_back(keyEvent(K::KeyDown, keyCodeOf(c.args[0])));
-            else if (c.verb == "up")
-                events.push_back(keyEvent(K::KeyUp, keyCodeOf(c.args[0])));
-            else if (c.verb == "move" || c.verb == "press" || c.verb == "release" || c.verb == "click") {
-                double x = std::stod(c.args[0]), y = std::stod(c.args[1]);
-                events.push_back(pointerEvent(K::MouseMove, x, y));
-                if (c.verb == "press" || c.verb == "click")
-                    events.push_back(pointerEvent(K::MouseDown, x, y));
-                if (c.verb == "release") events.push_back(pointerEvent(K::MouseUp, x, y));
-            } else if (c.verb == "level") {
+            if (c.verb == "level") {
                 startLevel(std::stoi(c.args[0]));
-            } else {
+            } else if (c.verb == "print" || c.verb == "png" || c.verb == "end") {
                 after.push_back(&c);
+            } else {
+                for (const auto& e : eventsOf(c)) events.push_back(e);
             }
         }
         // Commands at the starting step only set things up (their events

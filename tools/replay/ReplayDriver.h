@@ -18,6 +18,7 @@
 // Events of a step are delivered just before that step runs.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -41,6 +42,11 @@ struct Command {
 std::vector<Command> parseScript(const std::string& text);
 // A key name or code to the engine's key code; -1 when unknown.
 int keyCodeOf(const std::string& name);
+// The script's commands by the step whose start they precede, with the key
+// up that ends a tap or hold and the release that ends a click.
+std::multimap<long long, Command> schedule(const std::vector<Command>& script);
+// The input events a command delivers; none for the other commands.
+std::vector<platform::RawEvent> eventsOf(const Command& c);
 
 class Driver {
 public:

@@ -164,6 +164,41 @@ def walk(rec, key, what, cond, limit=1500, stride=70):
         rec.wait(1)
 
 
+def stop(rec):
+    """Lets go of the right key and waits until the player stands."""
+    rec.do("up RIGHT")
+    rec.until("stopped", lambda s: s.xs == 0)
+
+
+def climb(rec, top, edge, floor, where):
+    """At the foot of a ladder, walking right: climbs it and steps onto the
+    ledge at its top."""
+    rec.do("up RIGHT")
+    rec.do("down UP", later=1)
+    step_off(rec, top, edge, floor, where)
+
+
+def step_off(rec, top, edge, floor, where):
+    """On a ladder, holding up: climbs until y reaches `top`, walks right
+    until x reaches `edge`, then lets go to stand on the floor at `floor`."""
+    rec.until(f"above {where}", lambda s: s.y <= top)
+    rec.do("down RIGHT")
+    rec.until(f"over {where}", lambda s: s.x >= edge)
+    rec.do("up UP")
+    rec.do("up RIGHT")
+    rec.until(f"on {where}", lambda s: s.y == floor and s.ys == 0)
+
+
+def take_portal(rec, on_portal, level, name, what="on the portal"):
+    """Walks right onto the portal, enters it and saves the script: the
+    level it leads to starts on the next step."""
+    walk(rec, "RIGHT", what, on_portal)
+    stop(rec)
+    rec.do("tap E")
+    rec.until(f"level {level} starts", lambda s: s.level == level, limit=2)
+    rec.save(name)
+
+
 PLANS = {}
 
 
@@ -203,14 +238,7 @@ One step is one frame; a command runs just before its step.""")
 
     r.comment("Walk to the ladder and climb up the cliff, then step onto it.")
     walk(r, "RIGHT", "the foot of the cliff", lambda s: s.x >= 947)
-    r.do("up RIGHT")
-    r.do("down UP", later=1)
-    r.until("climbed above the cliff top", lambda s: s.y <= 140)
-    r.do("down RIGHT")
-    r.until("over the cliff", lambda s: s.x >= 962)
-    r.do("up UP")
-    r.do("up RIGHT")
-    r.until("on the cliff top", lambda s: s.y == 154 and s.ys == 0)
+    climb(r, 140, 962, 154, "the cliff top")
 
     r.comment("Checkpoint 3 on the cliff top.")
     walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
@@ -224,12 +252,7 @@ One step is one frame; a command runs just before its step.""")
         return
 
     r.comment("Drop down to the exit and walk onto the portal.")
-    walk(r, "RIGHT", "on the portal", lambda s: s.x >= 1776 and s.y == 364)
-    r.do("up RIGHT")
-    r.until("stopped", lambda s: s.xs == 0)
-    r.do("tap E")
-    r.until("level 13 starts", lambda s: s.level == 13, limit=2)
-    r.save("level1.txt")
+    take_portal(r, lambda s: s.x >= 1776 and s.y == 364, 13, "level1.txt")
 
 
 @plan("level1_bonus.txt")
@@ -242,22 +265,15 @@ def level1_bonus(r):
     walk(r, "RIGHT", "the end of the landing", lambda s: s.x >= 1545)
     r.do("tap SPACE")
     r.until("on the first block", lambda s: s.x >= 1600 and s.y == 154 and s.ys == 0)
-    r.do("up RIGHT")
-    r.until("stopped", lambda s: s.xs == 0)
+    stop(r)
     walk(r, "RIGHT", "the edge of the first block", lambda s: s.x >= 1636)
     r.do("tap SPACE")
     r.until("on the second block", lambda s: s.x >= 1697 and s.y == 124 and s.ys == 0)
-    r.do("up RIGHT")
-    r.until("stopped", lambda s: s.xs == 0)
+    stop(r)
     walk(r, "RIGHT", "the edge of the second block", lambda s: s.x >= 1726)
     r.do("tap SPACE")
     r.until("in the nook", lambda s: s.x >= 1787 and s.y == 124 and s.ys == 0)
-    walk(r, "RIGHT", "on the bonus portal", lambda s: s.x >= 1836)
-    r.do("up RIGHT")
-    r.until("stopped", lambda s: s.xs == 0)
-    r.do("tap E")
-    r.until("level 1 starts", lambda s: s.level == 1, limit=2)
-    r.save("level1_bonus.txt")
+    take_portal(r, lambda s: s.x >= 1836, 1, "level1_bonus.txt", what="on the bonus portal")
 
 
 def patrol(start_x, left_turn, right_turn, speed=1):
@@ -301,20 +317,12 @@ One step is one frame; a command runs just before its step.""")
         walk(r, "RIGHT", f"x {edge}", lambda s, e=edge: s.x >= e)
         r.do("tap SPACE")
         r.until("landed", lambda s, f=landed: f(s) and s.ys == 0)
-        r.do("up RIGHT")
-        r.until("stopped", lambda s: s.xs == 0)
+        stop(r)
     walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
 
     r.comment("Up the ladder and onto the first ledge.")
     walk(r, "RIGHT", "the ladder", lambda s: s.x >= 903)
-    r.do("up RIGHT")
-    r.do("down UP", later=1)
-    r.until("above the ledge", lambda s: s.y <= 180)
-    r.do("down RIGHT")
-    r.until("over the ledge", lambda s: s.x >= 932)
-    r.do("up UP")
-    r.do("up RIGHT")
-    r.until("on the ledge", lambda s: s.y == 184 and s.ys == 0)
+    climb(r, 180, 932, 184, "the ledge")
 
     r.comment("Jump from the ledge and catch the next ladder in mid-air, holding up.")
     walk(r, "RIGHT", "the end of the ledge", lambda s: s.x >= 1003)
@@ -322,12 +330,7 @@ One step is one frame; a command runs just before its step.""")
     r.do("down UP", later=1)
     r.until("on the ladder", lambda s: s.x >= 1070 and s.xs == 0 and s.ys < 0)
     r.do("up RIGHT")
-    r.until("above the second ledge", lambda s: s.y <= 120)
-    r.do("down RIGHT")
-    r.until("over the second ledge", lambda s: s.x >= 1112)
-    r.do("up UP")
-    r.do("up RIGHT")
-    r.until("on the second ledge", lambda s: s.y == 124 and s.ys == 0)
+    step_off(r, 120, 1112, 124, "the second ledge")
 
     r.comment("The fence maze: right, down, right, up, right.")
     walk(r, "RIGHT", "the fence", lambda s: s.x >= 1195)
@@ -356,12 +359,7 @@ One step is one frame; a command runs just before its step.""")
     walk(r, "RIGHT", "jumping distance", lambda s: monster(s.step - 1)[0] - (s.x + 13) <= 40)
     r.do("tap SPACE")
     r.until("past the monster", lambda s: s.x >= monster(s.step - 1)[0] + 28 and s.y == 364 and s.ys == 0)
-    walk(r, "RIGHT", "on the portal", lambda s: s.x >= 2042)
-    r.do("up RIGHT")
-    r.until("stopped", lambda s: s.xs == 0)
-    r.do("tap E")
-    r.until("level 13 starts", lambda s: s.level == 13, limit=2)
-    r.save("draftLevel1.txt")
+    take_portal(r, lambda s: s.x >= 2042, 13, "draftLevel1.txt")
 
 
 @plan("EndLevel.txt")
@@ -373,12 +371,7 @@ One step is one frame; a command runs just before its step.""")
     r.do("level 30")
     r.until("the player lands", lambda s: s.level == 30 and s.y == 394 and s.ys == 0)
     r.comment("Walk right under THE END to the portal.")
-    walk(r, "RIGHT", "on the portal", lambda s: s.x >= 842)
-    r.do("up RIGHT")
-    r.until("stopped", lambda s: s.xs == 0)
-    r.do("tap E")
-    r.until("level 12 starts", lambda s: s.level == 12, limit=2)
-    r.save("EndLevel.txt")
+    take_portal(r, lambda s: s.x >= 842, 12, "EndLevel.txt")
 
 
 @plan("cameraTest.txt")
@@ -404,21 +397,9 @@ One step is one frame; a command runs just before its step.""", preamble=[f"1 le
     r.wait(10)
     r.comment("On to the ladder through node f; climb it through node g onto the ledge.")
     walk(r, "RIGHT", "the ladder", lambda s: s.x >= 1345)
-    r.do("up RIGHT")
-    r.do("down UP", later=1)
-    r.until("above the ledge", lambda s: s.y <= 205)
-    r.do("down RIGHT")
-    r.until("over the ledge", lambda s: s.x >= 1382)
-    r.do("up UP")
-    r.do("up RIGHT")
-    r.until("on the ledge", lambda s: s.y == 214 and s.ys == 0)
+    climb(r, 205, 1382, 214, "the ledge")
     r.comment("Onto the portal.")
-    walk(r, "RIGHT", "on the portal", lambda s: s.x >= 1412)
-    r.do("up RIGHT")
-    r.until("stopped", lambda s: s.xs == 0)
-    r.do("tap E")
-    r.until("level 12 starts", lambda s: s.level == 12, limit=2)
-    r.save("cameraTest.txt")
+    take_portal(r, lambda s: s.x >= 1412, 12, "cameraTest.txt")
 
 
 def main(argv):
