@@ -131,7 +131,7 @@ void TSL::clampInRect(XY object, double x, double y, double width, double height
 }
 
 double TSL::distance(double x1, double y1, double x2, double y2) {
-    return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    return std::sqrt(distanceSquared(x1, y1, x2, y2));
 }
 
 double TSL::distanceSquared(double x1, double y1, double x2, double y2) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "input_fixtures.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "tessel/Engine.h"
@@ -22,20 +23,7 @@ namespace {
 
 // Input driven the way the platform drives it: events dispatched to the
 // stage's listeners, Input::update at the end of each step.
-struct InputTest : ::testing::Test {
-    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>();
-
-    void SetUp() override {
-        TSL::resetAll();
-        Input::resetAll();
-        TSL::stage = stage.get();
-        Input::enable();
-    }
-    void TearDown() override {
-        Input::resetAll();
-        TSL::resetAll();
-    }
-
+struct InputTest : inputtest::StageTest {
     void key(const char* type, int code, bool repeat = false) {
         platform::KeyboardEvent e(type);
         e.keyCode = code;

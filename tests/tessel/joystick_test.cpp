@@ -1,34 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "platform/Display.h"
+#include "input_fixtures.h"
 #include "platform/Events.h"
-#include "tessel/TSL.h"
 #include "tessel/utils/Input.h"
 #include "tessel/utils/Joystick.h"
 
-using tessel::TSL;
 using tessel::utils::Input;
 using tessel::utils::Joystick;
 
 namespace {
 
-struct JoystickTest : ::testing::Test {
-    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>();
-
-    void SetUp() override {
-        TSL::resetAll();
-        Input::resetAll();
-        TSL::stage = stage.get();
-        Input::enable();
-    }
-    void TearDown() override {
-        Input::resetAll();
-        TSL::resetAll();
-    }
-
+struct JoystickTest : inputtest::StageTest {
     void send(const char* type, int device, int id, double x = 0, double y = 0) {
         platform::JoystickEvent e(type);
         e.device = device;

@@ -47,8 +47,6 @@ void Graphiclist::updateCheck() {
 
 void Graphiclist::removeAll() {
     _graphics.clear();
-    _temp.clear();
-    _count = 0;
     active = false;
 }
 
@@ -61,15 +59,12 @@ void Graphiclist::removeAt(int index) {
 }
 
 GraphicPtr Graphiclist::remove(const GraphicPtr& graphic) {
-    if (std::find(_graphics.begin(), _graphics.end(), graphic) == _graphics.end()) return graphic;
-    _temp.clear();
-    for (const auto& g : _graphics) {
-        if (g == graphic) --_count;
-        else _temp.push_back(g);
-    }
-    std::swap(_graphics, _temp);
+    // `graphic` may name an element of the list itself (removeAt), which the
+    // erasing overwrites: compare against an owned copy.
+    GraphicPtr keep = graphic;
+    if (std::erase(_graphics, keep) == 0) return keep;
     updateCheck();
-    return graphic;
+    return keep;
 }
 
 GraphicPtr Graphiclist::add(const GraphicPtr& graphic) {
@@ -77,7 +72,6 @@ GraphicPtr Graphiclist::add(const GraphicPtr& graphic) {
     // dereferences.
     if (!graphic) return graphic;
     _graphics.push_back(graphic);
-    ++_count;
     if (!active) active = graphic->active;
     return graphic;
 }

@@ -21,7 +21,7 @@ public:
 
     // `active` becomes true exactly when a child is active.
     virtual void updateCheck();
-    virtual int getCount() const { return _count; }
+    virtual int getCount() const { return static_cast<int>(_graphics.size()); }
     virtual const std::vector<GraphicPtr>& getChildren() const { return _graphics; }
     virtual void removeAll();
     // The index wraps round the children; a negative one removes nothing.
@@ -33,8 +33,6 @@ public:
 
 private:
     std::vector<GraphicPtr> _graphics;
-    std::vector<GraphicPtr> _temp;
-    int _count = 0;
     platform::Point _camera;
 };
 

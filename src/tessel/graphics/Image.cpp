@@ -231,15 +231,14 @@ double Image::setAlpha(double value) {
 void Image::applyTint() {
     if (_alpha == 1 && _color == kWhite) {
         _tint = nullptr;
-        updateBuffer();
-        return;
+    } else {
+        _tint = &_colorTransform;
+        _colorTransform.redMultiplier = TSL::getRed(_color) / 255.0;
+        _colorTransform.greenMultiplier = TSL::getGreen(_color) / 255.0;
+        _colorTransform.blueMultiplier = TSL::getBlue(_color) / 255.0;
+        // A NaN written past the setter (by name) still counts as 0.
+        _colorTransform.alphaMultiplier = std::isnan(_alpha) ? 0 : _alpha;
     }
-    _tint = &_colorTransform;
-    _colorTransform.redMultiplier = ((_color >> 16) & 0xFF) / 255.0;
-    _colorTransform.greenMultiplier = ((_color >> 8) & 0xFF) / 255.0;
-    _colorTransform.blueMultiplier = (_color & 0xFF) / 255.0;
-    // A NaN written past the setter (by name) still counts as 0.
-    _colorTransform.alphaMultiplier = std::isnan(_alpha) ? 0 : _alpha;
     updateBuffer();
 }
 

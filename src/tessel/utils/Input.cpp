@@ -6,6 +6,7 @@
 #include "platform/convert.h"
 #include "tessel/Screen.h"
 #include "tessel/TSL.h"
+#include "tessel/utils/Key.h"
 
 namespace tessel::utils {
 
@@ -63,6 +64,13 @@ Joystick& joystickOf(const platform::JoystickEvent& e) {
     Joystick& j = Input::joystick(e.device);
     j.connected = true;
     return j;
+}
+
+// Axis, hat and ball moves differ only in the position they write.
+void moveStick(platform::Point Joystick::*stick, const platform::JoystickEvent& e) {
+    platform::Point& p = joystickOf(e).*stick;
+    p.x = applyDeadZone(e.x);
+    p.y = applyDeadZone(e.y);
 }
 
 void setButton(const platform::JoystickEvent& e, bool down) {
@@ -138,8 +146,8 @@ void Input::enable() {
 void Input::update() {
     forget(_press, _pressNum);
     forget(_release, _releaseNum);
-    if (mousePressed) mousePressed = false;
-    if (mouseReleased) mouseReleased = false;
+    mousePressed = false;
+    mouseReleased = false;
 }
 
 void Input::define(const std::string& name, std::vector<int> keys) {
@@ -169,7 +177,7 @@ int Input::indexOf(const std::vector<int>& a, int v) {
 void Input::onKeyDown(const platform::KeyboardEvent& e) {
     const int code = e.keyCode;
     lastKey = code;
-    if (code == 8) {
+    if (code == Key::BACKSPACE) {
         if (!keyString.empty()) keyString.pop_back();
     } else if (typesIntoKeyString(code)) {
         // Tested before the append, so the text can reach one past the limit.
@@ -212,23 +220,11 @@ void Input::onMouseWheel(const platform::MouseEvent& e) {
     _mouseWheelDelta = e.delta;
 }
 
-void Input::onJoyAxisMove(const platform::JoystickEvent& e) {
-    Joystick& j = joystickOf(e);
-    j.axis.x = applyDeadZone(e.x);
-    j.axis.y = applyDeadZone(e.y);
-}
+void Input::onJoyAxisMove(const platform::JoystickEvent& e) { moveStick(&Joystick::axis, e); }
 
-void Input::onJoyBallMove(const platform::JoystickEvent& e) {
-    Joystick& j = joystickOf(e);
-    j.ball.x = applyDeadZone(e.x);
-    j.ball.y = applyDeadZone(e.y);
-}
+void Input::onJoyBallMove(const platform::JoystickEvent& e) { moveStick(&Joystick::ball, e); }
 
-void Input::onJoyHatMove(const platform::JoystickEvent& e) {
-    Joystick& j = joystickOf(e);
-    j.hat.x = applyDeadZone(e.x);
-    j.hat.y = applyDeadZone(e.y);
-}
+void Input::onJoyHatMove(const platform::JoystickEvent& e) { moveStick(&Joystick::hat, e); }
 
 void Input::onJoyButtonDown(const platform::JoystickEvent& e) { setButton(e, true); }
 

@@ -61,13 +61,12 @@ std::shared_ptr<tweens::misc::MultiVarTween> TSL::tween(const ObjectPtr& object,
 std::shared_ptr<tweens::misc::MultiVarTween> TSL::tween(const ObjectPtr& object, const Value& values,
                                                         double duration,
                                                         const TweenOptions& options) {
-    std::shared_ptr<Tweener> holder = tweener;
+    std::shared_ptr<Tweener> holder = options.tweener;
     // Entities and worlds hold their own tweens.
-    if (auto own = std::dynamic_pointer_cast<Tweener>(object)) holder = own;
-    TweenType type = TweenType::OneShot;
-    if (options.type) type = *options.type;
-    auto t = std::make_shared<tweens::misc::MultiVarTween>(options.complete, type);
-    if (options.tweener) holder = options.tweener;
+    if (!holder) holder = std::dynamic_pointer_cast<Tweener>(object);
+    if (!holder) holder = tweener;
+    auto t = std::make_shared<tweens::misc::MultiVarTween>(
+        options.complete, options.type.value_or(TweenType::OneShot));
     t->tween(object, values, duration, options.ease);
     holder->addTween(t);
     return t;
