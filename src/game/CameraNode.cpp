@@ -24,7 +24,6 @@ CameraNode::CameraNode(int x, int y, int cameraLeftX, int cameraRightX, int came
                        int cameraBottomY, const std::string& disableXScroll,
                        const std::string& disableYScroll, double moveToX, double moveToY,
                        double moveTime, double xScrollFactor, double yScrollFactor) {
-    hasCollided = false;
     width = TheWorld::tileRes;
     height = TheWorld::tileRes;
     originX = 0;

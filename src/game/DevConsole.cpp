@@ -1,16 +1,15 @@
 #include "game/DevConsole.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
+#include <cctype>
 #include <memory>
 #include <vector>
 
+#include "game/LevelLoader.h"
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "tessel/TSL.h"
 #include "tessel/World.h"
-#include "tessel/graphics/Image.h"
 #include "tessel/utils/Input.h"
 #include "tessel/utils/Key.h"
 
@@ -34,15 +33,6 @@ size_t clampedPos(int pos, const std::string& text) {
     if (pos <= 0) return 0;
     return std::min(static_cast<size_t>(pos), text.size());
 }
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The player the commands act on: the level's own. A level without a player
 // node leaves TheWorld::player empty or naming an earlier level's player,
@@ -69,36 +59,15 @@ TESSEL_DEFINE_CLASS(DevConsole, "DevConsole", tessel::Entity) {
 }
 
 DevConsole::DevConsole() {
-    cursorPos = 0;
-    consoleOn = false;
-    commandlength = 0;
-    inputText.clear();
+    closeAndClear();
     drawString = "|";
 }
 
 std::optional<int> DevConsole::parseInt(const std::string& text) {
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        // The prefix itself is a number: without hex digits after it the value is 0.
-        // Hexadecimal is a bit pattern: it wraps into the 32-bit range.
-        uint32_t v = 0;
-        for (size_t i = 2; i < text.size() && hexValue(text[i]) >= 0; ++i)
-            v = (v << 4) | static_cast<uint32_t>(hexValue(text[i]));
-        return static_cast<int32_t>(v);
-    }
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
-    // Decimal saturates at the 32-bit bounds.
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-    int64_t v = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        v = v * 10 + (text[i] - '0');
-        if (v > kMax + 1) v = kMax + 1;
-    }
-    if (negative) v = -v;
-    return static_cast<int>(std::clamp(v, kMin, kMax));
+    // The loader's reading, except that the console takes no white space
+    // before the number: "playermoveto  3" names no checkpoint.
+    if (!text.empty() && std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    return LevelLoader::parseInt(text);
 }
 
 std::string DevConsole::argumentText() {
@@ -201,11 +170,7 @@ void DevConsole::changePlayerStrobe() {
     p->strobeMode = mode.value_or(0);
     // The stored mode is left alone: the next death restores it. A negative
     // mode has no picture and keeps the current one.
-    const std::string asset = ThePlayer::spriteFor(p->strobeMode);
-    if (!asset.empty()) {
-        p->img = std::make_shared<tessel::graphics::Image>(asset);
-        p->setGraphic(p->img);
-    }
+    p->rebuildSprite(false);
     closeAndClear();
 }
 

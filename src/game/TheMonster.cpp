@@ -15,9 +15,8 @@ namespace {
 // Solid types, in the order they are probed. Springs only block walking, and
 // monster guns are not solid at all: a monster released inside its gun walks
 // out of it.
-const char* const kGroundTypes[] = {"wall", "MovingWall", "ProjectileGun"};
-const char* const kVerticalTypes[] = {"wall", "MovingWall", "ProjectileGun"};
-const char* const kHorizontalTypes[] = {"wall", "MovingWall", "ProjectileGun", "spring"};
+const tessel::Types kSolidTypes{"wall", "MovingWall", "ProjectileGun"};
+const tessel::Types kHorizontalTypes{"wall", "MovingWall", "ProjectileGun", "spring"};
 
 int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
@@ -94,20 +93,6 @@ TheMonster::TheMonster(double x, double y, int strobeMode, int layer, int initDi
     currSpeed = initDir != 0 ? defSpeed : -defSpeed;
 }
 
-bool TheMonster::solidAt(Probe probe, double px, double py) {
-    auto any = [&](const auto& types) {
-        for (const char* t : types)
-            if (collide(t, px, py)) return true;
-        return false;
-    };
-    switch (probe) {
-        case Probe::Ground: return any(kGroundTypes);
-        case Probe::Vertical: return any(kVerticalTypes);
-        case Probe::Horizontal: return any(kHorizontalTypes);
-    }
-    return false;
-}
-
 void TheMonster::update() {
     resetValues();
     xSpeed = currSpeed;
@@ -130,7 +115,7 @@ void TheMonster::adjustXPosition() {
     const int n = platform::truncToInt(std::fabs(xSpeed));
     const int s = signOf(xSpeed);
     for (int i = 0; i < n; ++i) {
-        if (solidAt(Probe::Horizontal, x + s, y)) {
+        if (collideTypes(kHorizontalTypes, x + s, y)) {
             xSpeed = 0;
             return;
         }
@@ -143,7 +128,7 @@ void TheMonster::adjustYPosition() {
     const int n = platform::truncToInt(std::fabs(ySpeed * TheWorld::timeRate));
     const int s = signOf(ySpeed);
     for (int i = 0; i < n; ++i) {
-        if (solidAt(Probe::Vertical, x, y + s)) {
+        if (collideTypes(kSolidTypes, x, y + s)) {
             ySpeed = 0;
             return;
         }
@@ -152,7 +137,7 @@ void TheMonster::adjustYPosition() {
 }
 
 void TheMonster::collChecks() {
-    if (solidAt(Probe::Ground, x, y + 1)) ySpeed = 0;
+    if (collideTypes(kSolidTypes, x, y + 1)) ySpeed = 0;
     else if (movesNow(strobeMode)) ySpeed += gravity;
 
     // xSpeed is this step's speed after the move: a monster held by a wall

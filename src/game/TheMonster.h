@@ -57,9 +57,4 @@ public:
 
     // The sprite asset of a strobe mode, or empty for a mode without one.
     static std::string spriteFor(int mode);
-
-private:
-    enum class Probe { Ground, Vertical, Horizontal };
-    // A solid of the probe's types overlaps the monster placed at (px, py).
-    bool solidAt(Probe probe, double px, double py);
 };

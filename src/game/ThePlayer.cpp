@@ -28,10 +28,9 @@ namespace {
 // Solid types, in the order they are probed. A falling player is not stopped
 // by a spring (the spring itself bounces it), but it stands on one and cannot
 // walk into one.
-const char* const kGroundTypes[] = {"wall", "MovingWall", "monsterGun", "ProjectileGun", "spring"};
-const char* const kVerticalTypes[] = {"wall", "MovingWall", "monsterGun", "ProjectileGun"};
-const char* const kHorizontalTypes[] = {"wall", "MovingWall", "ProjectileGun", "monsterGun",
-                                        "spring"};
+const tessel::Types kGroundTypes{"wall", "MovingWall", "monsterGun", "ProjectileGun", "spring"};
+const tessel::Types kVerticalTypes{"wall", "MovingWall", "monsterGun", "ProjectileGun"};
+const tessel::Types kHorizontalTypes{"wall", "MovingWall", "ProjectileGun", "monsterGun", "spring"};
 
 int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
@@ -162,24 +161,6 @@ void ThePlayer::rebuildSprite(bool smooth) {
     setGraphic(img);
 }
 
-bool ThePlayer::solidAt(Probe probe, double px, double py) {
-    switch (probe) {
-        case Probe::Ground:
-            for (const char* t : kGroundTypes)
-                if (collide(t, px, py)) return true;
-            return false;
-        case Probe::Vertical:
-            for (const char* t : kVerticalTypes)
-                if (collide(t, px, py)) return true;
-            return false;
-        case Probe::Horizontal:
-            for (const char* t : kHorizontalTypes)
-                if (collide(t, px, py)) return true;
-            return false;
-    }
-    return false;
-}
-
 void ThePlayer::update() {
     if (img) {
         img->setAlpha(1);
@@ -298,7 +279,7 @@ void ThePlayer::inputSteps() {
 }
 
 void ThePlayer::collChecks() {
-    if (solidAt(Probe::Ground, x, y + 1)) {
+    if (collideTypes(kGroundTypes, x, y + 1)) {
         if (Input::pressed(32) && !consoleOpen() && !onFence) {
             ySpeed -= jumpPower;
             if (TheWorld::timeRate != 1) ySpeed -= 0.4;
@@ -313,7 +294,7 @@ void ThePlayer::adjustYPosition() {
     const int n = platform::truncToInt(std::fabs(ySpeed));
     const int s = signOf(ySpeed);
     for (int i = 0; i < n; ++i) {
-        if (solidAt(Probe::Vertical, x, y + s)) {
+        if (collideTypes(kVerticalTypes, x, y + s)) {
             ySpeed = 0;
             break;
         }
@@ -325,7 +306,7 @@ void ThePlayer::adjustXPosition() {
     const int n = platform::truncToInt(std::fabs(xSpeed));
     const int s = signOf(xSpeed);
     for (int i = 0; i < n; ++i) {
-        if (solidAt(Probe::Horizontal, x + s, y)) {
+        if (collideTypes(kHorizontalTypes, x + s, y)) {
             xSpeed = 0;
             break;
         }

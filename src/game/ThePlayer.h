@@ -106,13 +106,11 @@ public:
     // The sprite asset of a strobe mode, or empty for a mode without one.
     static std::string spriteFor(int mode);
 
-private:
-    // A solid of the given probe's types overlaps the player placed at (px, py).
-    enum class Probe { Ground, Vertical, Horizontal };
-    bool solidAt(Probe probe, double px, double py);
     // Replaces the sprite by a fresh one of the current strobe mode; a mode
     // without a picture keeps the old one.
     void rebuildSprite(bool smooth);
+
+private:
     // Steps 2 to 4 of update, shared with inputChecks.
     void inputSteps();
 };

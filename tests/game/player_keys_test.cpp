@@ -47,6 +47,14 @@ struct PlayerKeys : PlayerLevel {
         world->add(t);
         return t;
     }
+
+    // The quit key goes down in one step and up in the next.
+    void pressAndReleaseS() {
+        keyDown(kS);
+        step();
+        keyUp(kS);
+        step();
+    }
 };
 
 }  // namespace
@@ -145,16 +153,10 @@ TEST_F(PlayerKeys, EscapeGoesBackToTheHub) {
 }
 
 TEST_F(PlayerKeys, AltWithSReleasedQuits) {
-    keyDown(kS);
-    step();
-    keyUp(kS);
-    step();
+    pressAndReleaseS();
     EXPECT_FALSE(platform::Lib::closed());
     keyDown(kAlt);
-    keyDown(kS);
-    step();
-    keyUp(kS);
-    step();
+    pressAndReleaseS();
     EXPECT_TRUE(platform::Lib::closed());
 }
 
@@ -231,10 +233,7 @@ TEST_F(PlayerKeys, WithTheConsoleOpenCheckpointSteppingAndQuittingStillWork) {
     keyUp(kTab);
 
     keyDown(kAlt);
-    keyDown(kS);
-    step();
-    keyUp(kS);
-    step();
+    pressAndReleaseS();
     EXPECT_TRUE(platform::Lib::closed());
     DevConsole::consoleOn = false;
 }
