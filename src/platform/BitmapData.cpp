@@ -166,6 +166,14 @@ BitmapDataPtr fromStraightBgra(const std::vector<uint8_t>& buf, int w, int h) {
     return bmp;
 }
 
+// The zeroed, versioned control structure libpng's simplified API starts from.
+png_image newPngImage() {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    return image;
+}
+
 BitmapDataPtr finishPngRead(png_image& image) {
     if (PNG_IMAGE_FAILED(image) || image.width == 0 || image.height == 0 ||
         image.width > static_cast<png_uint_32>(kMaxSide) ||
@@ -187,9 +195,7 @@ BitmapDataPtr finishPngRead(png_image& image) {
 }  // namespace
 
 BitmapDataPtr BitmapData::load(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
+    png_image image = newPngImage();
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         png_image_free(&image);
         return nullptr;
@@ -199,9 +205,7 @@ BitmapDataPtr BitmapData::load(const std::string& path) {
 
 BitmapDataPtr BitmapData::loadFromBytes(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return nullptr;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
+    png_image image = newPngImage();
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         png_image_free(&image);
         return nullptr;
@@ -225,9 +229,7 @@ bool BitmapData::savePng(const std::string& path) const {
             if (transparent_) *out++ = p >> 24;
         }
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
+    png_image image = newPngImage();
     image.width = static_cast<png_uint_32>(width_);
     image.height = static_cast<png_uint_32>(height_);
     image.format = transparent_ ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
@@ -469,9 +471,7 @@ cairo_matrix_t toCairo(const Matrix& m) {
 void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double alpha,
                   bool smoothing) {
     if (!drawableMatrix(m) || !(alpha > 0)) return;
-    cairo_save(cr);
-    cairo_matrix_t cm = toCairo(m);
-    cairo_transform(cr, &cm);
+    saveTransformed(cr, m);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr),
                              smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);

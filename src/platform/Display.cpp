@@ -116,8 +116,9 @@ void DisplayObjectContainer::removeChild(DisplayObject* child) {
 }
 
 void DisplayObjectContainer::render(cairo_t* cr, const Matrix& toTarget, double parentAlpha) const {
-    // A copy: drawing code must not be able to invalidate the walk.
-    for (const DisplayObjectPtr& c : std::vector<DisplayObjectPtr>(children_)) {
+    // Drawing dispatches no events and every render is const, so nothing can
+    // change the list during the walk: no per-frame copy of it.
+    for (const DisplayObjectPtr& c : children_) {
         if (!c->visible) continue;
         c->render(cr, childToTarget(*c, toTarget), parentAlpha * c->alpha);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/detail/CairoUtil.h"
@@ -35,11 +36,6 @@ struct Fill {
 };
 
 double clamp01(double v) { return v > 1 ? 1 : (v > 0 ? v : 0); }
-
-void setColor(cairo_t* cr, uint32_t rgb, double alpha) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                          (rgb & 0xFF) / 255.0, alpha);
-}
 
 void appendPath(cairo_t* cr, const Path& path) {
     for (const PathOp& op : path) {
@@ -90,12 +86,9 @@ public:
             fillOpen_ = true;
         }
         if (line_) {
-            if (strokes_.empty() || !(strokes_.back().first == *line_) || !strokeOpen_) {
-                if (strokes_.empty() || !(strokes_.back().first == *line_))
-                    strokes_.emplace_back(*line_, Path{});
-                strokes_.back().second.push_back(move(pen_));
-            }
-            strokes_.back().second.push_back(op);
+            Path& p = strokePath();
+            if (!strokeOpen_) p.push_back(move(pen_));
+            p.push_back(op);
             strokeOpen_ = true;
         }
         pen_ = end;
@@ -104,9 +97,7 @@ public:
     void shape(const Path& outline, Point start) {
         if (fill_) fillPath_.insert(fillPath_.end(), outline.begin(), outline.end());
         if (line_) {
-            if (strokes_.empty() || !(strokes_.back().first == *line_))
-                strokes_.emplace_back(*line_, Path{});
-            auto& p = strokes_.back().second;
+            Path& p = strokePath();
             p.insert(p.end(), outline.begin(), outline.end());
         }
         pen_ = start;
@@ -114,23 +105,15 @@ public:
     }
     void flush() {
         if (fill_ && !fillPath_.empty() && finitePath(fillPath_)) {
-            cairo_save(cr_);
-            cairo_matrix_t cm = detail::toCairo(m_);
-            cairo_transform(cr_, &cm);
-            cairo_new_path(cr_);
-            appendPath(cr_, fillPath_);
+            beginPaint(fillPath_);
             cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-            setColor(cr_, fill_->color, clamp01(fill_->alpha) * alpha_);
+            detail::setSourceRgb(cr_, fill_->color, clamp01(fill_->alpha) * alpha_);
             cairo_fill(cr_);
             cairo_restore(cr_);
         }
         for (const auto& [style, path] : strokes_) {
             if (!finitePath(path)) continue;
-            cairo_save(cr_);
-            cairo_matrix_t cm = detail::toCairo(m_);
-            cairo_transform(cr_, &cm);
-            cairo_new_path(cr_);
-            appendPath(cr_, path);
+            beginPaint(path);
             double width = std::max(style.thickness, 0.0);
             if (style.scaleMode != LineScaleMode::Normal || width == 0) {
                 // Kept in target pixels: stroke in device space; a zero
@@ -141,7 +124,7 @@ public:
             cairo_set_line_width(cr_, std::min(width, 255.0));
             cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-            setColor(cr_, style.color, clamp01(style.alpha) * alpha_);
+            detail::setSourceRgb(cr_, style.color, clamp01(style.alpha) * alpha_);
             cairo_stroke(cr_);
             cairo_restore(cr_);
         }
@@ -155,6 +138,21 @@ public:
     static PathOp move(Point p) { return PathOp{PathOp::Kind::Move, {p.x, p.y, 0, 0, 0, 0}}; }
 
 private:
+    // The path of the current line style, a new one when the style changed:
+    // consecutive lines of one style are stroked as one path.
+    Path& strokePath() {
+        if (strokes_.empty() || !(strokes_.back().first == *line_))
+            strokes_.emplace_back(*line_, Path{});
+        return strokes_.back().second;
+    }
+    // Saves the context and sets `path` up in sprite coordinates; the caller
+    // paints it and restores.
+    void beginPaint(const Path& path) {
+        detail::saveTransformed(cr_, m_);
+        cairo_new_path(cr_);
+        appendPath(cr_, path);
+    }
+
     cairo_t* cr_;
     Matrix m_;
     double alpha_;
@@ -197,6 +195,12 @@ Path roundRect(double x, double y, double w, double h, double rx, double ry) {
 
 void Graphics::clear() { commands_.clear(); }
 
+void Graphics::record(Command::Kind kind, std::initializer_list<double> values) {
+    Command c{kind};
+    std::copy(values.begin(), values.end(), c.v);
+    commands_.push_back(c);
+}
+
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pixelHinting,
                          LineScaleMode scaleMode) {
     (void)pixelHinting;
@@ -215,58 +219,29 @@ void Graphics::beginFill(uint32_t color, double alpha) {
     commands_.push_back(c);
 }
 
-void Graphics::endFill() { commands_.push_back(Command{Command::Kind::EndFill}); }
+void Graphics::endFill() { record(Command::Kind::EndFill, {}); }
 
-void Graphics::moveTo(double x, double y) {
-    Command c{Command::Kind::MoveTo};
-    c.v[0] = x;
-    c.v[1] = y;
-    commands_.push_back(c);
-}
+void Graphics::moveTo(double x, double y) { record(Command::Kind::MoveTo, {x, y}); }
 
-void Graphics::lineTo(double x, double y) {
-    Command c{Command::Kind::LineTo};
-    c.v[0] = x;
-    c.v[1] = y;
-    commands_.push_back(c);
-}
+void Graphics::lineTo(double x, double y) { record(Command::Kind::LineTo, {x, y}); }
 
 void Graphics::curveTo(double cx, double cy, double ax, double ay) {
-    Command c{Command::Kind::CurveTo};
-    c.v[0] = cx;
-    c.v[1] = cy;
-    c.v[2] = ax;
-    c.v[3] = ay;
-    commands_.push_back(c);
+    record(Command::Kind::CurveTo, {cx, cy, ax, ay});
 }
 
 void Graphics::drawRect(double x, double y, double width, double height) {
-    Command c{Command::Kind::Rect};
-    c.v[0] = x;
-    c.v[1] = y;
-    c.v[2] = width;
-    c.v[3] = height;
-    commands_.push_back(c);
+    record(Command::Kind::Rect, {x, y, width, height});
 }
 
 void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
                              double ellipseHeight) {
-    Command c{Command::Kind::RoundRect};
-    c.v[0] = x;
-    c.v[1] = y;
-    c.v[2] = width;
-    c.v[3] = height;
-    c.v[4] = ellipseWidth;
-    c.v[5] = std::isnan(ellipseHeight) ? ellipseWidth : ellipseHeight;
-    commands_.push_back(c);
+    record(Command::Kind::RoundRect,
+           {x, y, width, height, ellipseWidth,
+            std::isnan(ellipseHeight) ? ellipseWidth : ellipseHeight});
 }
 
 void Graphics::drawCircle(double x, double y, double radius) {
-    Command c{Command::Kind::Circle};
-    c.v[0] = x;
-    c.v[1] = y;
-    c.v[2] = radius;
-    commands_.push_back(c);
+    record(Command::Kind::Circle, {x, y, radius});
 }
 
 void Graphics::render(cairo_t* cr, const Matrix& toTarget, double alpha) const {

@@ -3,6 +3,7 @@
 // replayed with Cairo whenever the sprite is drawn.
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -52,6 +53,8 @@ private:
         uint32_t color = 0;
         LineScaleMode scaleMode = LineScaleMode::Normal;
     };
+    // Appends a command of `kind` with its first values (at most six).
+    void record(Command::Kind kind, std::initializer_list<double> values);
     std::vector<Command> commands_;
 };
 

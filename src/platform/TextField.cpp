@@ -229,11 +229,8 @@ void TextField::render(cairo_t* cr, const Matrix& toTarget, double parentAlpha) 
     if (!laidOut_) layout();
     if (!mask_ || !detail::drawableMatrix(toTarget) || !(parentAlpha > 0)) return;
     uint32_t rgb = format_.color.value_or(0);
-    cairo_save(cr);
-    cairo_matrix_t cm = detail::toCairo(toTarget);
-    cairo_transform(cr, &cm);
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                          (rgb & 0xFF) / 255.0, std::min(1.0, parentAlpha));
+    detail::saveTransformed(cr, toTarget);
+    detail::setSourceRgb(cr, rgb, std::min(1.0, parentAlpha));
     cairo_pattern_t* mask = cairo_pattern_create_for_surface(mask_);
     cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
     cairo_mask(cr, mask);

@@ -13,13 +13,19 @@ namespace {
 
 uint32_t alphaAt(const BitmapData& b, int x, int y) { return b.getPixel32(x, y) >> 24; }
 
+// One filled rectangle, its fill begun and ended around it.
+void fillRect(platform::Graphics& g, double x, double y, double w, double h, uint32_t color,
+              double alpha = 1.0) {
+    g.beginFill(color, alpha);
+    g.drawRect(x, y, w, h);
+    g.endFill();
+}
+
 }  // namespace
 
 TEST(Graphics, FilledRectCoversExactlyItsPixels) {
     Sprite s;
-    s.graphics().beginFill(0xFF8000, 1.0);
-    s.graphics().drawRect(2, 1, 3, 2);
-    s.graphics().endFill();
+    fillRect(s.graphics(), 2, 1, 3, 2, 0xFF8000);
     BitmapData b(7, 5, true, 0);
     b.draw(s);
     for (int y = 0; y < 5; ++y)
@@ -31,9 +37,7 @@ TEST(Graphics, FilledRectCoversExactlyItsPixels) {
 
 TEST(Graphics, FillAlphaAndMatrix) {
     Sprite s;
-    s.graphics().beginFill(0xFFFFFF, 0.5);
-    s.graphics().drawRect(0, 0, 1, 1);
-    s.graphics().endFill();
+    fillRect(s.graphics(), 0, 0, 1, 1, 0xFFFFFF, 0.5);
     BitmapData b(4, 4, true, 0);
     platform::Matrix m(2, 0, 0, 2, 1, 1);
     b.draw(s, &m);
@@ -98,9 +102,7 @@ TEST(Graphics, NoLineWithoutStyleAndClearForgets) {
     b.draw(s);
     for (int x = 0; x < 5; ++x) EXPECT_EQ(alphaAt(b, x, 1), 0u);
 
-    s.graphics().beginFill(0xFFFFFF);
-    s.graphics().drawRect(0, 0, 5, 3);
-    s.graphics().endFill();
+    fillRect(s.graphics(), 0, 0, 5, 3, 0xFFFFFF);
     EXPECT_FALSE(s.graphics().empty());
     s.graphics().clear();
     EXPECT_TRUE(s.graphics().empty());
@@ -110,12 +112,8 @@ TEST(Graphics, NoLineWithoutStyleAndClearForgets) {
 
 TEST(Graphics, NonFiniteCoordinatesDrawNothingAndSpoilNothing) {
     Sprite s;
-    s.graphics().beginFill(0xFFFFFF);
-    s.graphics().drawRect(std::numeric_limits<double>::quiet_NaN(), 0, 2, 2);
-    s.graphics().endFill();
-    s.graphics().beginFill(0xFF0000);
-    s.graphics().drawRect(0, 0, 1, 1);
-    s.graphics().endFill();
+    fillRect(s.graphics(), std::numeric_limits<double>::quiet_NaN(), 0, 2, 2, 0xFFFFFF);
+    fillRect(s.graphics(), 0, 0, 1, 1, 0xFF0000);
     BitmapData b(3, 3, true, 0);
     b.draw(s);
     EXPECT_EQ(b.getPixel32(0, 0), 0xFFFF0000u);
@@ -124,9 +122,7 @@ TEST(Graphics, NonFiniteCoordinatesDrawNothingAndSpoilNothing) {
 
 TEST(Graphics, SpriteGraphicsLieBeneathItsChildren) {
     auto s = std::make_shared<Sprite>();
-    s->graphics().beginFill(0x0000FF);
-    s->graphics().drawRect(0, 0, 2, 1);
-    s->graphics().endFill();
+    fillRect(s->graphics(), 0, 0, 2, 1, 0x0000FF);
     s->addChild(std::make_shared<platform::Bitmap>(BitmapData::create(1, 1, true, 0xFFFF0000)));
     BitmapData b(2, 1, true, 0);
     b.draw(*s);

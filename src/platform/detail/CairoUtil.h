@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/BitmapData.h"
@@ -15,6 +16,19 @@ namespace platform::detail {
 bool drawableMatrix(const Matrix& m);
 bool finiteRect(const Rectangle& r);
 cairo_matrix_t toCairo(const Matrix& m);
+
+// cairo_save, then `m` appended to the context's transform; the caller restores.
+inline void saveTransformed(cairo_t* cr, const Matrix& m) {
+    cairo_save(cr);
+    cairo_matrix_t cm = toCairo(m);
+    cairo_transform(cr, &cm);
+}
+
+// Source colour 0xRRGGBB at `alpha`.
+inline void setSourceRgb(cairo_t* cr, uint32_t rgb, double alpha) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                          (rgb & 0xFF) / 255.0, alpha);
+}
 
 // Paints `surface` placed by `m` at `alpha`, nearest-filtered unless `smoothing`.
 void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double alpha,
