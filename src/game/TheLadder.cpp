@@ -2,17 +2,9 @@
 
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
-#include "tessel/TSL.h"
-#include "tessel/graphics/Image.h"
+#include "util/Picture.h"
 
 namespace {
-
-// A picture missing from the assets leaves the tile undrawn rather than
-// stopping the level.
-std::shared_ptr<tessel::graphics::Image> loadPicture(const std::string& asset) {
-    if (!tessel::TSL::getBitmap(asset)) return nullptr;
-    return std::make_shared<tessel::graphics::Image>(asset);
-}
 
 void markIfOver(tessel::Entity& tile, ThePlayer* p) {
     // A level without a player node leaves no player to tell.
@@ -34,7 +26,7 @@ void TheLadder::update() {
 }
 
 void TheLadder::setUpClimbable(tessel::Entity& tile, int x, int y, int layer) {
-    tile.setGraphic(loadPicture("gfx/ladder.png"));
+    tile.setGraphic(util::loadPicture("gfx/ladder.png"));
     tile.width = TheWorld::tileRes;
     tile.height = TheWorld::tileRes;
     tile.originX = 0;

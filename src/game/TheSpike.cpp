@@ -4,19 +4,8 @@
 #include "game/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "platform/convert.h"
-#include "tessel/TSL.h"
 #include "tessel/World.h"
-
-namespace {
-
-// A picture missing from the assets leaves the spike undrawn rather than
-// stopping the level.
-std::shared_ptr<tessel::graphics::Image> loadPicture(const std::string& asset) {
-    if (!tessel::TSL::getBitmap(asset)) return nullptr;
-    return std::make_shared<tessel::graphics::Image>(asset);
-}
-
-}  // namespace
+#include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(TheSpike, "TheSpike", tessel::Entity) {
     using tessel::reflect::plainField;
@@ -25,7 +14,7 @@ TESSEL_DEFINE_CLASS(TheSpike, "TheSpike", tessel::Entity) {
 }
 
 TheSpike::TheSpike(int x, int y, int strobeMode, int spikeDir, int layer) {
-    img = loadPicture("gfx/spike.png");
+    img = util::loadPicture("gfx/spike.png");
     setGraphic(img);
     width = TheWorld::tileRes;
     height = TheWorld::tileRes;

@@ -5,23 +5,12 @@
 #include "game/TheWorld.h"
 #include "tessel/TSL.h"
 #include "tessel/debug/Console.h"
-#include "tessel/graphics/Image.h"
-
-namespace {
-
-// A picture missing from the assets leaves the spring undrawn rather than
-// stopping the level.
-std::shared_ptr<tessel::graphics::Image> loadPicture(const std::string& asset) {
-    if (!tessel::TSL::getBitmap(asset)) return nullptr;
-    return std::make_shared<tessel::graphics::Image>(asset);
-}
-
-}  // namespace
+#include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(TheSpring, "TheSpring", tessel::Entity) {}
 
 TheSpring::TheSpring(int x, int y, int layer, double /*jumpHeight*/) {
-    setGraphic(loadPicture("gfx/spring.png"));
+    setGraphic(util::loadPicture("gfx/spring.png"));
     width = TheWorld::tileRes;
     height = 15;
     originX = 0;

@@ -1,24 +1,12 @@
 #include "game/TheWall.h"
 
 #include "game/TheWorld.h"
-#include "tessel/TSL.h"
-#include "tessel/graphics/Image.h"
-
-namespace {
-
-// A picture missing from the assets leaves the tile undrawn rather than
-// stopping the level.
-std::shared_ptr<tessel::graphics::Image> loadPicture(const std::string& asset) {
-    if (!tessel::TSL::getBitmap(asset)) return nullptr;
-    return std::make_shared<tessel::graphics::Image>(asset);
-}
-
-}  // namespace
+#include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(TheWall, "TheWall", tessel::Entity) {}
 
 TheWall::TheWall(int x, int y, int layer) {
-    setGraphic(loadPicture("gfx/wall.png"));
+    setGraphic(util::loadPicture("gfx/wall.png"));
     width = TheWorld::tileRes;
     height = TheWorld::tileRes;
     originX = 0;

@@ -85,7 +85,6 @@ TheWorld::TheWorld(int levelID) : levelID(levelID) {
     strobeMode = false;
     strobeState = true;
     tileRes = 30;
-    levelArray.clear();
     timeRate = 1.0;
     loadLevelID(levelID);
     hubWorld = std::make_shared<lvls::VDKLvlSelect>();

@@ -1,6 +1,6 @@
 #include "game/TutorialGraphic.h"
 
-#include "tessel/TSL.h"
+#include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(TutorialGraphic, "TutorialGraphic", tessel::Entity) {
     tessel::reflect::plainField(info, "img", &TutorialGraphic::img);
@@ -11,9 +11,8 @@ TutorialGraphic::TutorialGraphic(double x, double y, int width, int height,
     collidable = false;
     // The id comes from the level file; one that names no picture leaves the
     // decoration blank instead of stopping the level.
-    const std::string asset = "gfx/gui/instructions/" + graphicID + ".png";
-    if (tessel::TSL::getBitmap(asset)) {
-        img = std::make_shared<tessel::graphics::Image>(asset);
+    img = util::loadPicture("gfx/gui/instructions/" + graphicID + ".png");
+    if (img) {
         img->smooth = true;
         img->scaleX = static_cast<double>(width) / imgWidth;
         img->scaleY = static_cast<double>(height) / imgHeight;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tessel/TSL.h"
+#include "util/Picture.h"
 
 namespace gui {
 
@@ -10,13 +10,8 @@ namespace {
 
 // A picture missing from the assets is left out: the indicator then keeps
 // whatever it showed before instead of stopping the level.
-StrobeHud::ImagePtr loadPicture(const std::string& asset) {
-    if (!tessel::TSL::getBitmap(asset)) return nullptr;
-    return std::make_shared<tessel::graphics::Image>(asset);
-}
-
 StrobeHud::ImagePtr indicator(int n, bool on) {
-    return loadPicture("gfx/gui/strobe_indicator/" + std::to_string(n) + (on ? "_on" : "_off") +
+    return util::loadPicture("gfx/gui/strobe_indicator/" + std::to_string(n) + (on ? "_on" : "_off") +
                        ".png");
 }
 
