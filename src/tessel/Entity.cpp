@@ -150,13 +150,13 @@ bool Entity::getOnCamera() {
 
 // ---- collision --------------------------------------------------------------
 
-bool Entity::hits(Entity& e) {
+bool Entity::touches(Entity& e) {
     double left = x - originX, top = y - originY;
     double eLeft = e.x - e.originX, eTop = e.y - e.originY;
     if (!(left + width > eLeft && top + height > eTop && left < eLeft + e.width &&
           top < eTop + e.height))
         return false;
-    if (!e.collidable || &e == this) return false;
+    if (!e.collidable) return false;
     if (_mask) return _mask->collide(e._mask ? *e._mask : *e.HITBOX);
     if (e._mask) return e._mask->collide(*HITBOX);
     return true;
@@ -169,7 +169,7 @@ EntityPtr Entity::collide(const std::string& type, double px, double py) {
     placeAt(px, py);
     // A throwing mask leaves the entity at the probe position.
     for (; e; e = e->_typeNext) {
-        if (hits(*e)) {
+        if (e != this && touches(*e)) {
             restore();
             return e->self();
         }
@@ -187,15 +187,7 @@ EntityPtr Entity::collideTypes(const Types& types, double px, double py) {
 
 EntityPtr Entity::collideWith(const EntityPtr& e, double px, double py) {
     placeAt(px, py);
-    bool hit = false;
-    double left = x - originX, top = y - originY;
-    double eLeft = e->x - e->originX, eTop = e->y - e->originY;
-    if (left + width > eLeft && top + height > eTop && left < eLeft + e->width &&
-        top < eTop + e->height && collidable && e->collidable) {
-        if (_mask) hit = _mask->collide(e->_mask ? *e->_mask : *e->HITBOX);
-        else if (e->_mask) hit = e->_mask->collide(*HITBOX);
-        else hit = true;
-    }
+    bool hit = collidable && touches(*e);
     restore();
     return hit ? e : nullptr;
 }
@@ -206,7 +198,7 @@ void Entity::collideInto(const std::string& type, double px, double py, std::vec
     if (!collidable || !e) return;
     placeAt(px, py);
     for (; e; e = e->_typeNext)
-        if (hits(*e)) array.push_back(e->self());
+        if (e != this && touches(*e)) array.push_back(e->self());
     restore();
 }
 

@@ -147,8 +147,9 @@ private:
     friend class World;
 
     EntityPtr self() { return std::static_pointer_cast<Entity>(shared_from_this()); }
-    // The box test of collide and its kin, then the masks.
-    bool hits(Entity& e);
+    // The box test of the collision queries, then the masks; whether this
+    // entity itself may collide is for the caller to ask.
+    bool touches(Entity& e);
     void placeAt(double px, double py) {
         _x = x;
         _y = y;

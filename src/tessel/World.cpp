@@ -287,8 +287,9 @@ void World::update() {
 
 void World::render() {
     // A copy: an entity that changes its layer while drawing reorders the list.
-    const std::vector<int> layers = _layerList;
-    for (auto L = layers.rbegin(); L != layers.rend(); ++L) {
+    // Assigning into the kept vector reuses its storage from frame to frame.
+    _renderLayers = _layerList;
+    for (auto L = _renderLayers.rbegin(); L != _renderLayers.rend(); ++L) {
         auto last = _renderLast.find(*L);
         if (last == _renderLast.end()) continue;
         for (Entity* e = last->second; e; e = e->_renderPrev)
@@ -464,13 +465,12 @@ double World::squareRects(double x1, double y1, double w1, double h1, double x2,
     return dx * dx + dy * dy;
 }
 
-EntityPtr World::nearestToPoint(const std::string& type, double px, double py, bool useHitboxes) {
+template <class Distance>
+EntityPtr World::nearest(const std::string& type, Distance distance) {
     double best = kFarAway;
     Entity* near = nullptr;
     for (Entity* n = typeHead(type); n; n = n->_typeNext) {
-        double d = useHitboxes
-                       ? squarePointRect(px, py, n->x - n->originX, n->y - n->originY, n->width, n->height)
-                       : squarePoints(px, py, n->x, n->y);
+        double d = distance(*n);
         if (d < best) {
             best = d;
             near = n;
@@ -479,49 +479,33 @@ EntityPtr World::nearestToPoint(const std::string& type, double px, double py, b
     return near ? near->self() : nullptr;
 }
 
+EntityPtr World::nearestToPoint(const std::string& type, double px, double py, bool useHitboxes) {
+    return nearest(type, [&](Entity& n) {
+        return useHitboxes ? squarePointRect(px, py, n.x - n.originX, n.y - n.originY, n.width, n.height)
+                           : squarePoints(px, py, n.x, n.y);
+    });
+}
+
 EntityPtr World::nearestToRect(const std::string& type, double rx, double ry, double rw, double rh) {
-    double best = kFarAway;
-    Entity* near = nullptr;
-    for (Entity* n = typeHead(type); n; n = n->_typeNext) {
-        double d = squareRects(rx, ry, rw, rh, n->x - n->originX, n->y - n->originY, n->width, n->height);
-        if (d < best) {
-            best = d;
-            near = n;
-        }
-    }
-    return near ? near->self() : nullptr;
+    return nearest(type, [&](Entity& n) {
+        return squareRects(rx, ry, rw, rh, n.x - n.originX, n.y - n.originY, n.width, n.height);
+    });
 }
 
 EntityPtr World::nearestToEntity(const std::string& type, const EntityPtr& e, bool useHitboxes) {
     if (useHitboxes) return nearestToRect(type, e->x - e->originX, e->y - e->originY, e->width, e->height);
     const double ex = e->x - e->originX, ey = e->y - e->originY;
-    double best = kFarAway;
-    Entity* near = nullptr;
-    for (Entity* n = typeHead(type); n; n = n->_typeNext) {
-        double d = squarePoints(ex, ey, n->x, n->y);
-        if (d < best) {
-            best = d;
-            near = n;
-        }
-    }
-    return near ? near->self() : nullptr;
+    return nearest(type, [&](Entity& n) { return squarePoints(ex, ey, n.x, n.y); });
 }
 
 EntityPtr World::nearestToClass(const std::string& type, const EntityPtr& e, const ClassInfo& classType,
                                 bool useHitboxes) {
     if (useHitboxes) return nearestToRect(type, e->x - e->originX, e->y - e->originY, e->width, e->height);
     const double ex = e->x - e->originX, ey = e->y - e->originY;
-    double best = kFarAway;
-    Entity* near = nullptr;
-    for (Entity* n = typeHead(type); n; n = n->_typeNext) {
-        if (!n->isInstanceOf(classType)) continue;
-        double d = squarePoints(ex, ey, n->x, n->y);
-        if (d < best) {
-            best = d;
-            near = n;
-        }
-    }
-    return near ? near->self() : nullptr;
+    // Entities of other classes are never nearer than the starting distance.
+    return nearest(type, [&](Entity& n) {
+        return n.isInstanceOf(classType) ? squarePoints(ex, ey, n.x, n.y) : kFarAway;
+    });
 }
 
 // ---- lookups and counts -----------------------------------------------------

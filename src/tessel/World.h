@@ -158,6 +158,8 @@ protected:
     std::unordered_map<std::string, int> _typeCount;
     std::unordered_map<std::string, EntityPtr> _recycled;
     std::unordered_map<std::string, Entity*> _entityNames;
+    // render's copy of the layer list, kept to spare an allocation per frame.
+    std::vector<int> _renderLayers;
 
 private:
     // Unlinks a linked entity and runs its `removed` hook.
@@ -168,6 +170,9 @@ private:
     void detachFromLayer(Entity& e);
     void insertAbove(Entity& e, Entity* below);
     void insertBelow(Entity& e, Entity* above);
+    // The entity of `type` with the smallest `distance`; the first in type order among equals.
+    template <class Distance>
+    EntityPtr nearest(const std::string& type, Distance distance);
     EntityPtr walkLine(const std::string& type, int fromX, int fromY, int toX, int toY, int precision,
                        platform::Point* p);
 };
