@@ -46,16 +46,11 @@ std::shared_ptr<ThePlayer> levelPlayer(const DevConsole& console) {
 }  // namespace
 
 TESSEL_DEFINE_CLASS(DevConsole, "DevConsole", tessel::Entity) {
-    auto noArgs = [&info](const char* name, void (DevConsole::*fn)()) {
-        info.method(name, [fn](tessel::Object& o, const std::vector<Value>&) -> Value {
-            (static_cast<DevConsole&>(o).*fn)();
-            return Value();
-        });
-    };
-    noArgs("movePlayer", &DevConsole::movePlayer);
-    noArgs("changePlayerStrobe", &DevConsole::changePlayerStrobe);
-    noArgs("loadLevel", &DevConsole::loadLevel);
-    noArgs("parseInput", &DevConsole::parseInput);
+    using tessel::reflect::plainMethod;
+    plainMethod(info, "movePlayer", &DevConsole::movePlayer);
+    plainMethod(info, "changePlayerStrobe", &DevConsole::changePlayerStrobe);
+    plainMethod(info, "loadLevel", &DevConsole::loadLevel);
+    plainMethod(info, "parseInput", &DevConsole::parseInput);
 }
 
 DevConsole::DevConsole() {

@@ -45,17 +45,12 @@ TESSEL_DEFINE_CLASS(TheMonster, "TheMonster", tessel::Entity) {
     plainField(info, "initDir", &TheMonster::initDir);
     plainField(info, "img", &TheMonster::img);
 
-    auto noArgs = [&info](const char* name, void (TheMonster::*fn)()) {
-        info.method(name, [fn](tessel::Object& o, const std::vector<Value>&) -> Value {
-            (static_cast<TheMonster&>(o).*fn)();
-            return Value();
-        });
-    };
-    noArgs("killMonster", &TheMonster::killMonster);
-    noArgs("adjustYPosition", &TheMonster::adjustYPosition);
-    noArgs("adjustXPosition", &TheMonster::adjustXPosition);
-    noArgs("collChecks", &TheMonster::collChecks);
-    noArgs("resetValues", &TheMonster::resetValues);
+    using tessel::reflect::plainMethod;
+    plainMethod(info, "killMonster", &TheMonster::killMonster);
+    plainMethod(info, "adjustYPosition", &TheMonster::adjustYPosition);
+    plainMethod(info, "adjustXPosition", &TheMonster::adjustXPosition);
+    plainMethod(info, "collChecks", &TheMonster::collChecks);
+    plainMethod(info, "resetValues", &TheMonster::resetValues);
 }
 
 std::string TheMonster::spriteFor(int mode) {

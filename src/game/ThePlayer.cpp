@@ -82,20 +82,15 @@ TESSEL_DEFINE_CLASS(ThePlayer, "ThePlayer", tessel::Entity) {
     plainField(info, "img", &ThePlayer::img);
     plainField(info, "isMirror", &ThePlayer::isMirror);
 
-    auto noArgs = [&info](const char* name, void (ThePlayer::*fn)()) {
-        info.method(name, [fn](tessel::Object& o, const std::vector<Value>&) -> Value {
-            (static_cast<ThePlayer&>(o).*fn)();
-            return Value();
-        });
-    };
-    noArgs("killPlayer", &ThePlayer::killPlayer);
-    noArgs("adjustYPosition", &ThePlayer::adjustYPosition);
-    noArgs("adjustXPosition", &ThePlayer::adjustXPosition);
-    noArgs("collChecks", &ThePlayer::collChecks);
-    noArgs("moveCamera", &ThePlayer::moveCamera);
-    noArgs("cam_MoveChecks", &ThePlayer::cam_MoveChecks);
-    noArgs("inputChecks", &ThePlayer::inputChecks);
-    noArgs("resetValues", &ThePlayer::resetValues);
+    using tessel::reflect::plainMethod;
+    plainMethod(info, "killPlayer", &ThePlayer::killPlayer);
+    plainMethod(info, "adjustYPosition", &ThePlayer::adjustYPosition);
+    plainMethod(info, "adjustXPosition", &ThePlayer::adjustXPosition);
+    plainMethod(info, "collChecks", &ThePlayer::collChecks);
+    plainMethod(info, "moveCamera", &ThePlayer::moveCamera);
+    plainMethod(info, "cam_MoveChecks", &ThePlayer::cam_MoveChecks);
+    plainMethod(info, "inputChecks", &ThePlayer::inputChecks);
+    plainMethod(info, "resetValues", &ThePlayer::resetValues);
     auto arg = [](const std::vector<Value>& a, size_t i) {
         return i < a.size() ? tessel::toNumber(a[i]) : std::nan("");
     };

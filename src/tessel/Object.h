@@ -164,4 +164,13 @@ void plainField(ClassInfo& info, const std::string& name, T C::*m) {
     info.field(name, getterOf(m), setterOf(m), getterOf(m));
 }
 
+// Registers `fn`, a method of `C` without arguments or result, under `name`.
+template <class C>
+void plainMethod(ClassInfo& info, const std::string& name, void (C::*fn)()) {
+    info.method(name, [fn](Object& o, const std::vector<Value>&) -> Value {
+        (static_cast<C&>(o).*fn)();
+        return Value();
+    });
+}
+
 }  // namespace tessel::reflect
