@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/LevelLoader.h"
-#include "game/ThePlayer.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "tessel/TSL.h"
 #include "tessel/World.h"

@@ -9,7 +9,7 @@
 #include "game/DevConsole.h"
 #include "game/LevelLoader.h"
 #include "game/StrobeFX.h"
-#include "game/TheWall.h"
+#include "game/objects/TheWall.h"
 #include "gui/StrobeHud.h"
 #include "lvls/VDKLvlSelect.h"
 #include "tessel/Entity.h"

@@ -1,7 +1,7 @@
 #include "lvls/VDKLvlSelect.h"
 
 #include "game/LevelSelectButton.h"
-#include "game/TutorialGraphic.h"
+#include "game/objects/TutorialGraphic.h"
 #include "platform/Lib.h"
 #include "tessel/utils/Input.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Checkpoint.h"
-#include "monster_fixture.h"
+#include "game/objects/Checkpoint.h"
+#include "game/objects/monster_fixture.h"
 #include "tessel/utils/Key.h"
 
 using namespace monstertest;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelPortal.h"
+#include "game/objects/LevelPortal.h"
 #include "game/LevelSelectButton.h"
 #include "game/Main.h"
 #include "game/TheWorld.h"
-#include "game/TutorialGraphic.h"
+#include "game/objects/TutorialGraphic.h"
 #include "loader_fixtures.h"
 #include "lvls/VDKLvlSelect.h"
 #include "platform/Lib.h"

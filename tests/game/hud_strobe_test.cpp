@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "blocks_fixture.h"
+#include "game/objects/blocks_fixture.h"
 #include "game/StrobeFX.h"
 #include "gui/StrobeHud.h"
 

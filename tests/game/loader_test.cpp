@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "game/CameraNode.h"
-#include "game/Checkpoint.h"
+#include "game/objects/CameraNode.h"
+#include "game/objects/Checkpoint.h"
 #include "game/LevelLoader.h"
-#include "game/LevelPortal.h"
-#include "game/LineObject.h"
+#include "game/objects/LevelPortal.h"
+#include "game/objects/LineObject.h"
 #include "game/StrobeFX.h"
-#include "game/TheMonster.h"
-#include "game/ThePlayer.h"
+#include "game/objects/TheMonster.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
-#include "game/TutorialGraphic.h"
+#include "game/objects/TutorialGraphic.h"
 #include "gui/StrobeHud.h"
 #include "loader_fixtures.h"
 #include "tessel/TSL.h"

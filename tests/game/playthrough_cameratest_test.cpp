@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "game/CameraNode.h"
+#include "game/objects/CameraNode.h"
 #include "playthrough_support.h"
 
 using namespace playthrough;

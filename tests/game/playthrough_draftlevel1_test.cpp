@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/TheMonster.h"
+#include "game/objects/TheMonster.h"
 #include "playthrough_support.h"
 
 using namespace playthrough;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "game/Assets.h"
-#include "game/LevelPortal.h"
-#include "game/ThePlayer.h"
+#include "game/objects/LevelPortal.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "platform/Backend.h"
 #include "tessel/Entity.h"

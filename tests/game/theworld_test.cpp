@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelPortal.h"
+#include "game/objects/LevelPortal.h"
 #include "game/TheWorld.h"
 #include "loader_fixtures.h"
 #include "tessel/Error.h"

@@ -9,7 +9,7 @@
 #include "game/ApplicationMain.h"
 #include "game/Assets.h"
 #include "game/Main.h"
-#include "game/ThePlayer.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "platform/Lib.h"
 #include "platform/headless/HeadlessBackend.h"

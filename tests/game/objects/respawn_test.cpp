@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/Checkpoint.h"
+#include "game/objects/Checkpoint.h"
 #include "player_fixture.h"
 
 using namespace playertest;

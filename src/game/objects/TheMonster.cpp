@@ -1,9 +1,9 @@
-#include "game/TheMonster.h"
+#include "game/objects/TheMonster.h"
 
 #include <cmath>
 #include <vector>
 
-#include "game/ThePlayer.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "platform/convert.h"
 #include "tessel/World.h"

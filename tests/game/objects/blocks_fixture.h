@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/Assets.h"
-#include "game/TheMonster.h"
-#include "game/ThePlayer.h"
+#include "game/objects/TheMonster.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "support/GameLevel.h"
 #include "gui/StrobeHud.h"

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "game/CameraNode.h"
-#include "game/Checkpoint.h"
-#include "loader_fixtures.h"
+#include "game/objects/CameraNode.h"
+#include "game/objects/Checkpoint.h"
+#include "game/loader_fixtures.h"
 #include "player_fixture.h"
 
 using namespace playertest;

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/CameraNode.h"
+#include "game/objects/CameraNode.h"
 #include "player_fixture.h"
 
 using namespace playertest;

@@ -1,6 +1,6 @@
-#include "game/TheLadder.h"
+#include "game/objects/TheLadder.h"
 
-#include "game/ThePlayer.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "util/Picture.h"
 

@@ -1,4 +1,4 @@
-#include "game/TheWall.h"
+#include "game/objects/TheWall.h"
 
 #include "game/TheWorld.h"
 #include "util/Picture.h"

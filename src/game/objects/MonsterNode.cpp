@@ -1,4 +1,4 @@
-#include "game/MonsterNode.h"
+#include "game/objects/MonsterNode.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "game/TheSpike.h"
+#include "game/objects/TheSpike.h"
 
-#include "game/TheMonster.h"
-#include "game/ThePlayer.h"
+#include "game/objects/TheMonster.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "platform/convert.h"
 #include "tessel/World.h"

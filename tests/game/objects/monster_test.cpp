@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/TheWall.h"
+#include "game/objects/TheWall.h"
 #include "monster_fixture.h"
 
 using namespace monstertest;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "blocks_fixture.h"
-#include "game/TheSpike.h"
+#include "game/objects/TheSpike.h"
 
 namespace blockstest {
 namespace {

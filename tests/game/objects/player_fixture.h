@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/DevConsole.h"
-#include "game/ThePlayer.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "support/GameLevel.h"
 #include "platform/Events.h"

@@ -1,11 +1,11 @@
-#include "game/ThePlayer.h"
+#include "game/objects/ThePlayer.h"
 
 #include <cmath>
 #include <cstdint>
 #include <exception>
 
 #include "game/DevConsole.h"
-#include "game/LevelPortal.h"
+#include "game/objects/LevelPortal.h"
 #include "game/StrobeFX.h"
 #include "game/TheWorld.h"
 #include "gui/StrobeHud.h"

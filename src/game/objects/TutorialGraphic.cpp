@@ -1,4 +1,4 @@
-#include "game/TutorialGraphic.h"
+#include "game/objects/TutorialGraphic.h"
 
 #include "util/Picture.h"
 

@@ -1,7 +1,7 @@
-#include "game/TheSpring.h"
+#include "game/objects/TheSpring.h"
 
-#include "game/TheMonster.h"
-#include "game/ThePlayer.h"
+#include "game/objects/TheMonster.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "tessel/TSL.h"
 #include "tessel/debug/Console.h"

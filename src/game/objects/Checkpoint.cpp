@@ -1,6 +1,6 @@
-#include "game/Checkpoint.h"
+#include "game/objects/Checkpoint.h"
 
-#include "game/ThePlayer.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 
 TESSEL_DEFINE_CLASS(Checkpoint, "Checkpoint", tessel::Entity) {

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "game/Checkpoint.h"
-#include "game/LevelPortal.h"
+#include "game/objects/Checkpoint.h"
+#include "game/objects/LevelPortal.h"
 #include "game/StrobeFX.h"
 #include "gui/StrobeHud.h"
 #include "player_fixture.h"

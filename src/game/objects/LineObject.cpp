@@ -1,4 +1,4 @@
-#include "game/LineObject.h"
+#include "game/objects/LineObject.h"
 
 #include "util/Picture.h"
 

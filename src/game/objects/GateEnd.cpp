@@ -1,4 +1,4 @@
-#include "game/GateEnd.h"
+#include "game/objects/GateEnd.h"
 
 #include "util/Picture.h"
 

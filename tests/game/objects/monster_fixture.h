@@ -14,9 +14,9 @@
 
 #include "game/Assets.h"
 #include "game/DevConsole.h"
-#include "game/MonsterNode.h"
-#include "game/TheMonster.h"
-#include "game/ThePlayer.h"
+#include "game/objects/MonsterNode.h"
+#include "game/objects/TheMonster.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "support/GameLevel.h"
 #include "platform/Events.h"

@@ -1,6 +1,6 @@
-#include "game/CameraNode.h"
+#include "game/objects/CameraNode.h"
 
-#include "game/ThePlayer.h"
+#include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "tessel/TSL.h"
 

@@ -1,4 +1,4 @@
-#include "game/LevelPortal.h"
+#include "game/objects/LevelPortal.h"
 
 #include "game/TheWorld.h"
 #include "tessel/TSL.h"

@@ -1,6 +1,6 @@
-#include "game/TheFence.h"
+#include "game/objects/TheFence.h"
 
-#include "game/TheLadder.h"
+#include "game/objects/TheLadder.h"
 
 TESSEL_DEFINE_CLASS(TheFence, "TheFence", tessel::Entity) {}
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "blocks_fixture.h"
-#include "game/GateEnd.h"
-#include "game/TheFence.h"
-#include "game/TheLadder.h"
-#include "game/TheSpike.h"
-#include "game/TheSpring.h"
-#include "game/TheWall.h"
+#include "game/objects/GateEnd.h"
+#include "game/objects/TheFence.h"
+#include "game/objects/TheLadder.h"
+#include "game/objects/TheSpike.h"
+#include "game/objects/TheSpring.h"
+#include "game/objects/TheWall.h"
 
 namespace blockstest {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "blocks_fixture.h"
 #include "game/Interp.h"
-#include "game/LineObject.h"
-#include "game/TutorialGraphic.h"
+#include "game/objects/LineObject.h"
+#include "game/objects/TutorialGraphic.h"
 #include "util/Interp.h"
 
 namespace blockstest {
