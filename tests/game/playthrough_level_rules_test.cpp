@@ -34,6 +34,10 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"theFence", {"x", "y", "layer"}},
         {"theLadder", {"x", "y", "layer"}},
         {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
+        {"theSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState"}},
+        {"resetSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer"}},
+        {"strobeSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
+                          "platformStrobeOn", "platformStrobeOff"}},
         {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
         {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                         "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -44,6 +48,39 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"LineObject", {"x", "y", "width", "height", "angle", "layer"}},
     };
     return kinds;
+}
+
+// The kinds registered by "switchID".
+const std::set<std::string> kSwitchable{
+    "movingSpike", "movingWall", "projectileGun", "movingProjectileGun", "wallGun", "movingWallGun",
+    "theDoor", "DoorHori", "laserGate", "laserGateHori", "filterGate", "CheckGate", "CheckGateHori",
+    "filterGateHori", "movingMonsterGun", "trapSpike", "monsterNode"};
+const std::set<std::string> kGuns{"projectileGun", "movingProjectileGun", "wallGun",
+                                  "movingWallGun", "movingMonsterGun"};
+
+// The target kinds a switch kind may reach: those that answer every member
+// it reads, writes or calls.
+std::set<std::string> targetsOf(const pugi::xml_node& sw) {
+    const std::string kind = sw.name();
+    if (kind == "theSwitch") return kSwitchable;
+    if (kind == "pressureSwitch") {
+        auto all = kSwitchable;
+        all.erase("monsterNode");
+        return all;
+    }
+    if (kind == "strobeSwitch") {
+        // Only guns take the gun modes.
+        if (sw.attribute("platformStrobeOn").as_int() != -1 &&
+            sw.attribute("platformStrobeOff").as_int() != -1)
+            return kGuns;
+        auto movers = kGuns;
+        movers.insert({"movingWall", "movingSpike"});
+        return movers;
+    }
+    if (kind == "resetSwitch")
+        return {"movingWall", "movingSpike", "movingWallGun", "movingProjectileGun",
+                "movingMonsterGun", "wallGun", "trapSpike"};
+    return {};
 }
 
 struct Level {
@@ -163,6 +200,42 @@ TEST_P(LevelRules, PortalsAndCheckpointsAreUsable) {
         auto [c, r] = cell(cp);
         EXPECT_FALSE(level.wall(c, r)) << "spawn checkpoint " << n << " in a wall";
         EXPECT_TRUE(level.wall(c, r + 1)) << "spawn checkpoint " << n << " stands on nothing";
+    }
+}
+
+TEST_P(LevelRules, SwitchesReachWholeRangesOfTargetsThatAnswerThem) {
+    std::map<int, std::string> targets;  // switch id -> kind
+    for (const auto& n : level.nodes) {
+        if (!kSwitchable.count(n.name())) continue;
+        const int id = n.attribute("switchID").as_int();
+        if (id == -1) continue;
+        EXPECT_GE(id, 0) << n.name();
+        EXPECT_TRUE(targets.emplace(id, n.name()).second) << "two targets with switch id " << id;
+    }
+    for (const auto& sw : level.nodes) {
+        const auto allowed = targetsOf(sw);
+        if (allowed.empty()) continue;
+        const int start = sw.attribute("switchIDstart").as_int();
+        const int end = sw.attribute("switchIDend").as_int();
+        const std::string name = std::string(sw.name()) + " " + std::to_string(start) + "-" +
+                                 std::to_string(end);
+        if (sw.attribute("defaultState")) {
+            const std::string state = sw.attribute("defaultState").value();
+            EXPECT_TRUE(state == "True" || state == "False") << name;
+        }
+        if (start == -1 && end == -1) continue;
+        ASSERT_LE(start, end) << name;
+        ASSERT_GE(start, 0) << name;
+        ASSERT_LT(end - start, 1000) << name;
+        for (int id = start; id <= end; ++id) {
+            auto t = targets.find(id);
+            if (t == targets.end()) {
+                ADD_FAILURE() << name << ": nothing has switch id " << id;
+                continue;
+            }
+            EXPECT_TRUE(allowed.count(t->second)) << name << " cannot drive the " << t->second
+                                                  << " with switch id " << id;
+        }
     }
 }
 
