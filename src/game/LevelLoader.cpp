@@ -12,6 +12,9 @@
 #include "game/objects/GateEnd.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
+#include "game/objects/MovingWall.h"
+#include "game/objects/ResetSwitch.h"
+#include "game/objects/StrobeSwitch.h"
 #include "game/objects/LineObject.h"
 #include "game/objects/TheFence.h"
 #include "game/objects/TheLadder.h"
@@ -19,6 +22,7 @@
 #include "game/objects/ThePlayer.h"
 #include "game/objects/TheSpike.h"
 #include "game/objects/TheSpring.h"
+#include "game/objects/TheSwitch.h"
 #include "game/TheWorld.h"
 #include "game/objects/TutorialGraphic.h"
 #include "platform/convert.h"
@@ -222,7 +226,13 @@ std::vector<LevelLoader::NodeKind> makeTable() {
 
     kind("theKey", Registration::None, none);
     kind("movingSpike", Registration::Switch, none);
-    kind("movingWall", Registration::Switch, none);
+    kind("movingWall", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingWall>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
+                                            a.floating("speedX"), a.integer("rangeY"),
+                                            a.floating("speedY"), a.integer("dirX"),
+                                            a.integer("dirY"), a.integer("strobe"),
+                                            a.integer("layer"));
+    });
     kind("projectileGun", Registration::Switch, none);
     kind("movingProjectileGun", Registration::Switch, none);
 
@@ -268,9 +278,21 @@ std::vector<LevelLoader::NodeKind> makeTable() {
         return std::make_shared<TheLadder>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
 
-    kind("theSwitch", Registration::None, none);
-    kind("resetSwitch", Registration::None, none);
-    kind("strobeSwitch", Registration::None, none);
+    kind("theSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheSwitch>(a.cell("x"), a.cell("y"), a.integer("switchIDstart"),
+                                           a.integer("switchIDend"), a.integer("layer"),
+                                           a.text("defaultState", ""));
+    });
+    kind("resetSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<ResetSwitch>(a.cell("x"), a.cell("y"), a.integer("switchIDstart"),
+                                             a.integer("switchIDend"), a.integer("layer"));
+    });
+    kind("strobeSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<StrobeSwitch>(
+            a.cell("x"), a.cell("y"), a.integer("switchIDstart"), a.integer("switchIDend"),
+            a.integer("layer"), a.integer("strobeOn"), a.integer("strobeOff"),
+            a.integer("platformStrobeOn"), a.integer("platformStrobeOff"));
+    });
     kind("pressureSwitch", Registration::None, none);
     kind("theMonster", Registration::Monster, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheMonster>(static_cast<double>(a.cell("x")),

@@ -28,21 +28,21 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"theKey", {"x", "y", "layer"}},
         {"movingWall", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
                         "layer", "switchID"}},
+        {"theSpike", {"x", "y", "strobe", "spikeDir", "layer"}},
         {"theDoor", {"x", "y", "layer", "switchID"}},
         {"DoorHori", {"x", "y", "layer", "switchID"}},
         {"laserGate", {"x", "y", "strobe", "layer", "switchID"}},
         {"laserGateHori", {"x", "y", "strobe", "layer", "switchID"}},
-        {"theSpike", {"x", "y", "strobe", "spikeDir", "layer"}},
         {"gateEndTop", {"x", "y", "layer"}},
         {"gateEndBottom", {"x", "y", "layer"}},
         {"gateEndLeft", {"x", "y", "layer"}},
         {"theFence", {"x", "y", "layer"}},
         {"theLadder", {"x", "y", "layer"}},
+        {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
         {"theSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState"}},
         {"resetSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer"}},
         {"strobeSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
                           "platformStrobeOn", "platformStrobeOff"}},
-        {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
         {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
         {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                         "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -53,6 +53,39 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"LineObject", {"x", "y", "width", "height", "angle", "layer"}},
     };
     return kinds;
+}
+
+// The kinds registered by "switchID".
+const std::set<std::string> kSwitchable{
+    "movingSpike", "movingWall", "projectileGun", "movingProjectileGun", "wallGun", "movingWallGun",
+    "theDoor", "DoorHori", "laserGate", "laserGateHori", "filterGate", "CheckGate", "CheckGateHori",
+    "filterGateHori", "movingMonsterGun", "trapSpike", "monsterNode"};
+const std::set<std::string> kGuns{"projectileGun", "movingProjectileGun", "wallGun",
+                                  "movingWallGun", "movingMonsterGun"};
+
+// The target kinds a switch kind may reach: those that answer every member
+// it reads, writes or calls.
+std::set<std::string> targetsOf(const pugi::xml_node& sw) {
+    const std::string kind = sw.name();
+    if (kind == "theSwitch") return kSwitchable;
+    if (kind == "pressureSwitch") {
+        auto all = kSwitchable;
+        all.erase("monsterNode");
+        return all;
+    }
+    if (kind == "strobeSwitch") {
+        // Only guns take the gun modes.
+        if (sw.attribute("platformStrobeOn").as_int() != -1 &&
+            sw.attribute("platformStrobeOff").as_int() != -1)
+            return kGuns;
+        auto movers = kGuns;
+        movers.insert({"movingWall", "movingSpike"});
+        return movers;
+    }
+    if (kind == "resetSwitch")
+        return {"movingWall", "movingSpike", "movingWallGun", "movingProjectileGun",
+                "movingMonsterGun", "wallGun", "trapSpike"};
+    return {};
 }
 
 struct Level {
@@ -175,65 +208,40 @@ TEST_P(LevelRules, PortalsAndCheckpointsAreUsable) {
     }
 }
 
-namespace {
-
-// The node kinds a switch of each kind can drive: those whose objects answer
-// every member that switch reads, writes or calls.
-const std::map<std::string, std::set<std::string>>& switchTargets() {
-    static const std::set<std::string> movers{"movingWall",  "movingSpike",   "movingWallGun",
-                                              "movingProjectileGun", "movingMonsterGun"};
-    static const std::map<std::string, std::set<std::string>> targets = [] {
-        std::set<std::string> switchable{"movingSpike",   "movingWall",  "projectileGun",
-                                         "movingProjectileGun", "wallGun", "movingWallGun",
-                                         "theDoor",       "DoorHori",    "laserGate",
-                                         "laserGateHori", "filterGate",  "CheckGate",
-                                         "CheckGateHori", "filterGateHori", "movingMonsterGun",
-                                         "trapSpike",     "monsterNode"};
-        std::set<std::string> strobe = movers;
-        strobe.insert({"wallGun", "projectileGun"});
-        std::set<std::string> reset = movers;
-        reset.insert({"wallGun", "trapSpike"});
-        std::set<std::string> plate = switchable;
-        plate.erase("monsterNode");
-        return std::map<std::string, std::set<std::string>>{
-            {"theSwitch", switchable}, {"strobeSwitch", strobe}, {"resetSwitch", reset},
-            {"pressureSwitch", plate}};
-    }();
-    return targets;
-}
-
-}  // namespace
-
-TEST_P(LevelRules, SwitchesReachOneTargetOfTheirKindPerId) {
-    std::map<int, pugi::xml_node> byId;
+TEST_P(LevelRules, SwitchesReachWholeRangesOfTargetsThatAnswerThem) {
+    std::map<int, std::string> targets;  // switch id -> kind
     for (const auto& n : level.nodes) {
-        auto id = n.attribute("switchID");
-        if (!id || id.as_int() == -1) continue;
-        EXPECT_GE(id.as_int(), 0) << n.name();
-        EXPECT_TRUE(byId.emplace(id.as_int(), n).second)
-            << "two targets share switch id " << id.as_int();
+        if (!kSwitchable.count(n.name())) continue;
+        const int id = n.attribute("switchID").as_int();
+        if (id == -1) continue;
+        EXPECT_GE(id, 0) << n.name();
+        EXPECT_TRUE(targets.emplace(id, n.name()).second) << "two targets with switch id " << id;
     }
-    for (const auto& [kind, drivable] : switchTargets()) {
-        for (const auto& sw : level.of(kind)) {
-            const int start = sw.attribute("switchIDstart").as_int();
-            const int end = sw.attribute("switchIDend").as_int();
-            EXPECT_LE(start, end) << kind << " at " << sw.attribute("x").value();
-            for (int id = start; id <= end && id - start < 1000; ++id) {
-                auto target = byId.find(id);
-                if (target == byId.end()) {
-                    ADD_FAILURE() << kind << " reaches the free id " << id;
-                    continue;
-                }
-                EXPECT_TRUE(drivable.count(target->second.name()))
-                    << kind << " cannot drive the " << target->second.name() << " of id " << id;
-            }
-        }
-    }
-    for (const char* kind : {"theSwitch", "pressureSwitch"})
-        for (const auto& sw : level.of(kind)) {
+    for (const auto& sw : level.nodes) {
+        const auto allowed = targetsOf(sw);
+        if (allowed.empty()) continue;
+        const int start = sw.attribute("switchIDstart").as_int();
+        const int end = sw.attribute("switchIDend").as_int();
+        const std::string name = std::string(sw.name()) + " " + std::to_string(start) + "-" +
+                                 std::to_string(end);
+        if (sw.attribute("defaultState")) {
             const std::string state = sw.attribute("defaultState").value();
-            EXPECT_TRUE(state == "True" || state == "False") << state;
+            EXPECT_TRUE(state == "True" || state == "False") << name;
         }
+        if (start == -1 && end == -1) continue;
+        ASSERT_LE(start, end) << name;
+        ASSERT_GE(start, 0) << name;
+        ASSERT_LT(end - start, 1000) << name;
+        for (int id = start; id <= end; ++id) {
+            auto t = targets.find(id);
+            if (t == targets.end()) {
+                ADD_FAILURE() << name << ": nothing has switch id " << id;
+                continue;
+            }
+            EXPECT_TRUE(allowed.count(t->second)) << name << " cannot drive the " << t->second
+                                                  << " with switch id " << id;
+        }
+    }
 }
 
 TEST_P(LevelRules, EveryLaserBeamIsCappedByGateEndsInTheWalls) {
