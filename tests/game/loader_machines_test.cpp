@@ -10,11 +10,14 @@
 
 #include "game/LevelLoader.h"
 #include "game/TheWorld.h"
+#include "game/objects/DoorHori.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/MovingWall.h"
 #include "game/objects/ResetSwitch.h"
 #include "game/objects/StrobeSwitch.h"
 #include "game/objects/SwitchTargets.h"
+#include "game/objects/TheDoor.h"
+#include "game/objects/TheKey.h"
 #include "game/objects/TheSwitch.h"
 #include "tessel/debug/Console.h"
 #include "loader_fixtures.h"
@@ -75,6 +78,28 @@ TEST_F(MachineLoader, MovingWallTakesItsAttributesInOrder) {
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->moveSpeedX, 0);
     EXPECT_EQ(bare->moveSpeedY, 0);
+}
+
+TEST_F(MachineLoader, KeyAndDoorsTakeTheirAttributesAndDoorsAreRegistered) {
+    auto all = load(R"(<DoorHori x="90" y="30" layer="3" switchID="2"/>
+                       <theDoor x="60" y="30" layer="4" switchID="2"/>
+                       <theKey x="35" y="61" layer="5"/>)");
+    std::vector<std::string> classes;
+    for (const auto& e : all) classes.push_back(e->className());
+    EXPECT_EQ(classes, (std::vector<std::string>{"TheKey", "TheDoor", "DoorHori"}));
+    ASSERT_EQ(all.size(), 3u);
+    const struct {
+        double x, y;
+        int layer;
+    } places[] = {{30, 60, 5}, {60, 30, 4}, {90, 30, 3}};
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(classes[i]);
+        EXPECT_EQ(all[i]->x, places[i].x);
+        EXPECT_EQ(all[i]->y, places[i].y);
+        EXPECT_EQ(all[i]->getLayer(), places[i].layer);
+    }
+    // The later kind replaces the earlier one under the same id.
+    EXPECT_EQ(TheWorld::switchArray.get(2), all[2]);
 }
 
 TEST_F(MachineLoader, SwitchesTakeTheirAttributesInOrderAndActAfterTheirTargetsExist) {

@@ -35,9 +35,12 @@ TILE = 30
 KINDS = {
     "thePlayer": ["strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"],
     "theSpring": ["layer", "jumpHeight"],
+    "theKey": ["layer"],
     "movingWall": ["rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe", "layer",
                    "switchID"],
     "theSpike": ["strobe", "spikeDir", "layer"],
+    "theDoor": ["layer", "switchID"],
+    "DoorHori": ["layer", "switchID"],
     "gateEndTop": ["layer"],
     "gateEndBottom": ["layer"],
     "gateEndLeft": ["layer"],
