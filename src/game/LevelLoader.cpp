@@ -11,6 +11,8 @@
 #include "game/objects/Checkpoint.h"
 #include "game/objects/DoorHori.h"
 #include "game/objects/GateEnd.h"
+#include "game/objects/LaserGate.h"
+#include "game/objects/LaserGateHori.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/MovingWall.h"
@@ -254,8 +256,14 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("DoorHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<DoorHori>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
-    kind("laserGate", Registration::Switch, none);
-    kind("laserGateHori", Registration::Switch, none);
+    kind("laserGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<LaserGate>(a.cell("x"), a.cell("y"), a.integer("strobe"),
+                                           a.integer("layer"));
+    });
+    kind("laserGateHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<LaserGateHori>(a.cell("x"), a.cell("y"), a.integer("strobe"),
+                                               a.integer("layer"));
+    });
     kind("filterGate", Registration::Switch, none);
     kind("CheckGate", Registration::Switch, none);
     kind("CheckGateHori", Registration::Switch, none);

@@ -28,6 +28,8 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"theKey", {"x", "y", "layer"}},
         {"theDoor", {"x", "y", "layer", "switchID"}},
         {"DoorHori", {"x", "y", "layer", "switchID"}},
+        {"laserGate", {"x", "y", "strobe", "layer", "switchID"}},
+        {"laserGateHori", {"x", "y", "strobe", "layer", "switchID"}},
         {"movingWall", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
                         "layer", "switchID"}},
         {"theSpike", {"x", "y", "strobe", "spikeDir", "layer"}},

@@ -41,6 +41,8 @@ KINDS = {
     "theSpike": ["strobe", "spikeDir", "layer"],
     "theDoor": ["layer", "switchID"],
     "DoorHori": ["layer", "switchID"],
+    "laserGate": ["strobe", "layer", "switchID"],
+    "laserGateHori": ["strobe", "layer", "switchID"],
     "gateEndTop": ["layer"],
     "gateEndBottom": ["layer"],
     "gateEndLeft": ["layer"],
