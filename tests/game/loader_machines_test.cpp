@@ -10,11 +10,16 @@
 
 #include "game/LevelLoader.h"
 #include "game/TheWorld.h"
+#include "game/objects/DoorHori.h"
+#include "game/objects/LaserGate.h"
+#include "game/objects/LaserGateHori.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/MovingWall.h"
 #include "game/objects/ResetSwitch.h"
 #include "game/objects/StrobeSwitch.h"
 #include "game/objects/SwitchTargets.h"
+#include "game/objects/TheDoor.h"
+#include "game/objects/TheKey.h"
 #include "game/objects/TheSwitch.h"
 #include "tessel/debug/Console.h"
 #include "loader_fixtures.h"
@@ -75,6 +80,45 @@ TEST_F(MachineLoader, MovingWallTakesItsAttributesInOrder) {
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->moveSpeedX, 0);
     EXPECT_EQ(bare->moveSpeedY, 0);
+}
+
+TEST_F(MachineLoader, KeyAndDoorsTakeTheirAttributesAndDoorsAreRegistered) {
+    auto all = load(R"(<DoorHori x="90" y="30" layer="3" switchID="2"/>
+                       <theDoor x="60" y="30" layer="4" switchID="2"/>
+                       <theKey x="35" y="61" layer="5"/>)");
+    std::vector<std::string> classes;
+    for (const auto& e : all) classes.push_back(e->className());
+    EXPECT_EQ(classes, (std::vector<std::string>{"TheKey", "TheDoor", "DoorHori"}));
+    ASSERT_EQ(all.size(), 3u);
+    const struct {
+        double x, y;
+        int layer;
+    } places[] = {{30, 60, 5}, {60, 30, 4}, {90, 30, 3}};
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(classes[i]);
+        EXPECT_EQ(all[i]->x, places[i].x);
+        EXPECT_EQ(all[i]->y, places[i].y);
+        EXPECT_EQ(all[i]->getLayer(), places[i].layer);
+    }
+    // The later kind replaces the earlier one under the same id.
+    EXPECT_EQ(TheWorld::switchArray.get(2), all[2]);
+}
+
+TEST_F(MachineLoader, LaserGatesTakeTheirStrobeModeAndAreRegistered) {
+    auto all = load(R"(<laserGateHori x="60" y="30" strobe="2" layer="3" switchID="1"/>
+                       <laserGate x="30" y="30" strobe="1" layer="4" switchID="0"/>)");
+    ASSERT_EQ(all.size(), 2u);
+    auto v = std::dynamic_pointer_cast<LaserGate>(all[0]);
+    auto h = std::dynamic_pointer_cast<LaserGateHori>(all[1]);
+    ASSERT_TRUE(v && h);
+    EXPECT_EQ(v->x, 30);
+    EXPECT_EQ(v->strobeMode, 1);
+    EXPECT_EQ(v->getLayer(), 4);
+    EXPECT_EQ(h->x, 60);
+    EXPECT_EQ(h->strobeMode, 2);
+    EXPECT_EQ(h->getLayer(), 3);
+    EXPECT_EQ(TheWorld::switchArray.get(0), v);
+    EXPECT_EQ(TheWorld::switchArray.get(1), h);
 }
 
 TEST_F(MachineLoader, SwitchesTakeTheirAttributesInOrderAndActAfterTheirTargetsExist) {
