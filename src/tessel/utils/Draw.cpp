@@ -7,6 +7,7 @@
 #include "platform/Display.h"
 #include "platform/convert.h"
 #include "tessel/TSL.h"
+#include "tessel/graphics/Text.h"
 
 namespace tessel::utils {
 
@@ -256,6 +257,21 @@ void Draw::entity(const Entity& e, int x, int y, bool addEntityPos) {
     if (!g) return;
     if (addEntityPos) graphic(g, platform::truncToInt(x + e.x), platform::truncToInt(y + e.y));
     else graphic(g, x, y);
+}
+
+void Draw::text(const std::string& text, double x, double y) { drawText(text, x, y, nullptr); }
+
+void Draw::text(const std::string& text, double x, double y,
+                const graphics::TextOptions& options) {
+    drawText(text, x, y, &options);
+}
+
+void Draw::drawText(const std::string& text, double x, double y,
+                    const graphics::TextOptions* options) {
+    if (!_target) return;
+    graphics::Text t(text, x, y, 0, 0,
+                     options ? std::optional<graphics::TextOptions>(*options) : std::nullopt);
+    t.render(_target, *TSL::zero, _camera ? *_camera : *TSL::zero);
 }
 
 }  // namespace tessel::utils

@@ -19,6 +19,8 @@
 #include "tessel/Entity.h"
 #include "tessel/Graphic.h"
 
+namespace tessel::graphics { struct TextOptions; }
+
 namespace tessel::utils {
 
 class Draw {
@@ -58,6 +60,10 @@ public:
     // Renders an entity's graphic once; with `addEntityPos` at (x, y) plus
     // the entity's position.
     static void entity(const Entity& e, int x = 0, int y = 0, bool addEntityPos = false);
+    // Renders a new Text once at (x, y) on the target, offset by the camera.
+    static void text(const std::string& text, double x = 0, double y = 0);
+    static void text(const std::string& text, double x, double y,
+                     const graphics::TextOptions& options);
     // Copies TSL::sprite's drawing into the target with `blend`, then clears
     // it: the sprite sits above the screen on the display list, and what is
     // left on it would show, unscaled, over the game.
@@ -70,6 +76,8 @@ public:
 private:
     static platform::Graphics& _graphics();
     static void plot(int64_t x, int64_t y, uint32_t opaque);
+    static void drawText(const std::string& text, double x, double y,
+                         const graphics::TextOptions* options);
 
     static platform::BitmapDataPtr _target;
     static std::shared_ptr<platform::Point> _camera;
