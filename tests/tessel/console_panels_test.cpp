@@ -466,3 +466,29 @@ TEST(ConsoleSession, WatchedMembersOfTheSelectedEntityAreListedWhenPresent) {
     s.mouse(RawEvent::Kind::MouseUp, playX, 10);
     EXPECT_GT(a->updates, before);
 }
+
+TEST(ConsolePanels, AConsoleWithoutAnEngineOrWindowStillWorksAndLetsGoOfTheTrace) {
+    TSL::resetAll();
+    Input::resetAll();
+    {
+        Console con;
+        con.enable();
+        EXPECT_TRUE(con.getDebug());
+        EXPECT_FALSE(con.wide());
+        EXPECT_TRUE(con.setPaused(true));
+        con.update();
+        con.setDebug(false);
+        for (int i = 0; i < 50; ++i) con.log({tessel::Value(i)});
+        con._logScroll = 1;
+        con.updateLog();
+        con.update();
+        con.onResize();
+        EXPECT_FALSE(con.setPaused(false));
+        EXPECT_EQ(con.LOG.back(), "49");
+    }
+    // The console is gone: trace lines go to standard output alone again.
+    testing::internal::CaptureStdout();
+    platform::trace("Main", 3, "after");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Main:3: after\n");
+    TSL::resetAll();
+}
