@@ -15,6 +15,7 @@
 namespace tessel::masks {
 
 TESSEL_DEFINE_CLASS(Circle, "tessel.masks.Circle", Mask) {
+    // Writes by name go through the setters, so the entity's box follows.
     info.field(
         "x", [](Object& o) -> Value { return static_cast<Circle&>(o).getX(); },
         [](Object& o, const Value& v) { static_cast<Circle&>(o).setX(reflect::valueToInt(v)); });

@@ -8,6 +8,7 @@ namespace tessel::masks {
 
 namespace {
 
+// A write by name goes through the setter, so the entity's box follows.
 template <int Hitbox::*Field>
 void intProperty(ClassInfo& info, const char* name, int (Hitbox::*set)(int)) {
     info.field(
