@@ -173,6 +173,26 @@ TEST(MaskDispatch, TablesHoldTheirEntriesUnderTheExactClassNames) {
     }
 }
 
+TEST(MaskDispatch, MasksAnswerTheirPropertiesByName) {
+    auto h = std::make_shared<Hitbox>(20, 10, 1, 2);
+    auto c = std::make_shared<Circle>(4);
+    auto g = std::make_shared<Grid>(100, 60, 30, 30);
+    auto l = std::make_shared<Masklist>(std::vector<MaskPtr>{std::make_shared<Hitbox>()});
+    auto eh = carrying(h), ec = carrying(c);
+    EXPECT_EQ(toNumber(h->getMember("width")), 20);
+    EXPECT_TRUE(h->setMember("x", Value(12)));
+    EXPECT_EQ(h->getX(), 12);
+    EXPECT_EQ(eh->originX, -12);  // the box followed
+    EXPECT_TRUE(c->setMember("radius", Value(6)));
+    EXPECT_EQ(ec->width, 12);
+    EXPECT_EQ(toNumber(g->getMember("columns")), 3);
+    EXPECT_EQ(toNumber(g->getMember("tileHeight")), 30);
+    EXPECT_EQ(toNumber(l->getMember("count")), 1);
+    auto p = Polygon::createPolygon();
+    EXPECT_TRUE(p->setMember("angle", Value(90.0)));
+    EXPECT_EQ(p->getAngle(), 90);
+}
+
 TEST(MaskDispatch, ShapesThatOverlapStillNeverCollideAcrossTheUnknownPairs) {
     auto gridA = std::make_shared<Grid>(20, 20, 10, 10), gridB = std::make_shared<Grid>(20, 20, 10, 10);
     gridA->setRect(0, 0, 2, 2);
