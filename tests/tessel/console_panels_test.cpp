@@ -492,3 +492,28 @@ TEST(ConsolePanels, AConsoleWithoutAnEngineOrWindowStillWorksAndLetsGoOfTheTrace
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Main:3: after\n");
     TSL::resetAll();
 }
+
+TEST(ConsoleSession, TheDebugButtonSwitchesBetweenTheDebugPanelAndTheLog) {
+    Session s(640, 480);
+    auto con = s.console();
+    con->enable();
+    s.tap(con->toggleKey);
+    ASSERT_TRUE(con->getDebug());
+    EXPECT_TRUE(con->_debRead->visible);
+    EXPECT_TRUE(con->_butOutput->visible);
+    const double x = con->_butRead->x() + 10;
+    s.mouse(RawEvent::Kind::MouseDown, x, 10);
+    EXPECT_FALSE(con->getDebug());
+    EXPECT_FALSE(con->_debRead->visible);
+    EXPECT_TRUE(con->_logRead->visible);
+    EXPECT_EQ(con->_logRead->y(), 40);  // the paused log fills the window
+    EXPECT_FALSE(con->_entScreen->visible);
+    s.mouse(RawEvent::Kind::MouseUp, x, 10);
+    EXPECT_TRUE(con->_butDebug->visible);
+    EXPECT_EQ(con->_butDebug->alpha, 1);
+    s.mouse(RawEvent::Kind::MouseMove, x, 100);
+    EXPECT_EQ(con->_butDebug->alpha, 0.5);
+    s.mouse(RawEvent::Kind::MouseDown, x, 10);
+    EXPECT_TRUE(con->getDebug());
+    EXPECT_TRUE(con->_debRead->visible);
+}
