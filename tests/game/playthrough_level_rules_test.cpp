@@ -31,7 +31,12 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"gateEndLeft", {"x", "y", "layer"}},
         {"theFence", {"x", "y", "layer"}},
         {"theLadder", {"x", "y", "layer"}},
+        {"filterGate", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
+        {"CheckGate", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
+        {"CheckGateHori", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
+        {"filterGateHori", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
         {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
+        {"pressureSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"}},
         {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
         {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                         "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -161,6 +166,25 @@ TEST_P(LevelRules, PortalsAndCheckpointsAreUsable) {
         auto [c, r] = cell(cp);
         EXPECT_FALSE(level.wall(c, r)) << "spawn checkpoint " << n << " in a wall";
         EXPECT_TRUE(level.wall(c, r + 1)) << "spawn checkpoint " << n << " stands on nothing";
+    }
+}
+
+TEST_P(LevelRules, PlatesLieInTheOpenAndReachTargetsWithAState) {
+    std::map<int, std::string> targets;
+    for (const auto& n : level.nodes)
+        if (n.attribute("switchID")) targets[n.attribute("switchID").as_int()] = n.name();
+    for (const auto& plate : level.of("pressureSwitch")) {
+        auto [c, r] = cell(plate);
+        EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
+        const std::string state = plate.attribute("defaultState").value();
+        EXPECT_TRUE(state == "True" || state == "False") << state;
+        // Every id is used, and a monster node has no on/off state to write.
+        for (int id = plate.attribute("switchIDstart").as_int(); id <= plate.attribute("switchIDend").as_int();
+             ++id) {
+            auto t = targets.find(id);
+            EXPECT_TRUE(t != targets.end() && t->second != "monsterNode")
+                << "plate at " << c << ", " << r << ": switch id " << id;
+        }
     }
 }
 
