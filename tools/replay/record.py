@@ -402,6 +402,53 @@ One step is one frame; a command runs just before its step.""", preamble=[f"1 le
     take_portal(r, lambda s: s.x >= 1412, 12, "cameraTest.txt")
 
 
+def flash_steps(strobe_on, period):
+    """The steps that see the flash when the strobe cycle was switched on by a
+    key delivered before step `strobe_on` with the counter at 0: every
+    `period` steps from then on."""
+    return lambda step: step > strobe_on and (step - strobe_on) % period == 0
+
+
+@plan("level6.txt")
+def level6(replay):
+    r = Recorder(replay, """
+Level6 (id 17) from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 17")
+    r.until("the player lands", lambda s: s.level == 17 and s.y == 304 and s.ys == 0)
+
+    r.comment("Through the cyan filter and the cyan check gate to checkpoint 2.")
+    walk(r, "RIGHT", "cyan", lambda s: s.mode == 1)
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("Stop before the spike in the low corridor; rate 4 (60 steps), strobe on.")
+    walk(r, "RIGHT", "before the spike", lambda s: s.x >= 570)
+    stop(r)
+    r.do("tap 4")
+    r.do("tap R")
+    flash = flash_steps(r.now + 1, 60)
+    r.comment("Right after a flash, walk through the spike; then the strobe off again.")
+    r.until("a flash", lambda s: flash(s.step))
+    walk(r, "RIGHT", "past the spike", lambda s: s.x >= 640)
+    r.do("tap R")
+
+    r.comment("Drop through the cyan floor gate into the passage below.")
+    walk(r, "RIGHT", "down the shaft", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Jump onto the step with the white filter and walk over it.")
+    walk(r, "RIGHT", "the foot of the step", lambda s: s.x >= 1112)
+    r.do("tap SPACE")
+    r.until("on the step", lambda s: s.y == 334 and s.ys == 0)
+    walk(r, "RIGHT", "white", lambda s: s.mode == 0)
+
+    r.comment("Down again, through the white check gate and the orange filter.")
+    walk(r, "RIGHT", "orange", lambda s: s.mode == 2 and s.y == 364)
+
+    r.comment("Through the orange check gate to the exit portal.")
+    take_portal(r, lambda s: s.x >= 1806, 18, "level6.txt")
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
