@@ -38,6 +38,17 @@ std::optional<double> gateX(const char* cls, int Gate::*mode, int value) {
     return x;
 }
 
+// No death anywhere: the player never jumps back to a spawn point, which
+// lies hundreds of pixels behind every hazard; no step of its own moves it
+// this far (stacked jumps rise 13 pixels a flash).
+void expectNoDeath(const Playthrough& play) {
+    const auto& t = play.timeline();
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i].level != 17 || t[i - 1].level != 17) continue;
+        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40) << "at step " << t[i].step;
+    }
+}
+
 }  // namespace
 
 TEST(Level6Playthrough, ThroughTheColourGatesToTheExitPortal) {
@@ -81,12 +92,8 @@ TEST(Level6Playthrough, ThroughTheColourGatesToTheExitPortal) {
         return none;
     };
 
-    // No death anywhere: the player never jumps back to a spawn point.
+    expectNoDeath(play);
     const auto& t = play.timeline();
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].level != 17 || t[i - 1].level != 17) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 10) << "at step " << t[i].step;
-    }
 
     // The colour with which the player first gets past x.
     auto modePast = [&](double x) -> int {
@@ -139,4 +146,45 @@ TEST(Level6Playthrough, ThroughTheColourGatesToTheExitPortal) {
     EXPECT_EQ(play.at(e - 1).level, 17);
     EXPECT_EQ(play.at(e - 1).portalUnder, 18);
     EXPECT_EQ(play.at(e).level, 18);
+}
+
+TEST(Level6Playthrough, StackedOrangeJumpsReachTheBonusPortal) {
+    AssetsWithStandIns assets;
+    Playthrough play("level6_bonus.txt");
+    auto start = play.playUntil([](const Snapshot& s) { return s.level == 17; }, 5);
+    ASSERT_TRUE(start);
+    auto portals = entitiesOf("LevelPortal");
+    double bonusY = 0;
+    for (const auto& p : portals)
+        if (std::static_pointer_cast<LevelPortal>(p)->levelNo == 6) bonusY = p->y;
+    ASSERT_GT(bonusY, 0) << "Level6 has a portal to its bonus room";
+
+    std::vector<Colour> colours;
+    play.playUntil(
+        [&](const Snapshot& s) {
+            if (s.hasPlayer)
+                colours.push_back({s.step, TheWorld::player->strobeMode, TheWorld::strobeMode,
+                                   TheWorld::strobeState});
+            return false;
+        },
+        play.lastStep());
+
+    expectNoDeath(play);
+    const long long e = play.stepOf("tap", "E");
+    const Snapshot& before = play.at(e - 1);
+    EXPECT_EQ(before.portalUnder, 6);
+    // High above the exit's floor, where no plain jump reaches.
+    EXPECT_LE(before.y, bonusY + 4);
+    EXPECT_EQ(play.at(e).level, 6);
+    // The climb is an orange player's with the strobe running.
+    const long long rising = play.stepOf("tap", "1") + 60;
+    bool seen = false;
+    for (const Colour& c : colours) {
+        if (c.step != rising) continue;
+        seen = true;
+        EXPECT_EQ(c.mode, 2);
+        EXPECT_TRUE(c.cycle);
+        EXPECT_LT(play.at(rising).ySpeed, 0);
+    }
+    EXPECT_TRUE(seen);
 }

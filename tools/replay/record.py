@@ -53,7 +53,7 @@ def overlay_replay(replay, workdir):
 
 STATE = re.compile(
     r"step (\d+) level (-?\d+) pending (-?\d+) player (\S+) (\S+) speed (\S+) (\S+) "
-    r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)")
+    r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)(?: strobe (\d)/(\d))?")
 
 
 class State:
@@ -66,6 +66,9 @@ class State:
         self.mode = int(m.group(8))
         self.checkpoint = int(m.group(9))
         self.camx, self.camy = float(m.group(10)), float(m.group(11))
+        # The strobe cycle runs; the next step sees a flash.
+        self.cycle = m.group(12) == "1"
+        self.pulse = m.group(13) == "1"
 
     def __repr__(self):
         return (f"step {self.step} at ({self.x:g}, {self.y:g}) speed ({self.xs:g}, {self.ys:g}) "
@@ -402,15 +405,8 @@ One step is one frame; a command runs just before its step.""", preamble=[f"1 le
     take_portal(r, lambda s: s.x >= 1412, 12, "cameraTest.txt")
 
 
-def flash_steps(strobe_on, period):
-    """The steps that see the flash when the strobe cycle was switched on by a
-    key delivered before step `strobe_on` with the counter at 0: every
-    `period` steps from then on."""
-    return lambda step: step > strobe_on and (step - strobe_on) % period == 0
-
-
 @plan("level6.txt")
-def level6(replay):
+def level6(replay, bonus=False):
     r = Recorder(replay, """
 Level6 (id 17) from its start to the exit portal.
 One step is one frame; a command runs just before its step.""")
@@ -427,9 +423,9 @@ One step is one frame; a command runs just before its step.""")
     stop(r)
     r.do("tap 4")
     r.do("tap R")
-    flash = flash_steps(r.now + 1, 60)
     r.comment("Right after a flash, walk through the spike; then the strobe off again.")
-    r.until("a flash", lambda s: flash(s.step))
+    r.until("a flash", lambda s: s.cycle and s.pulse)
+    r.wait(1)
     walk(r, "RIGHT", "past the spike", lambda s: s.x >= 640)
     r.do("tap R")
 
@@ -445,8 +441,36 @@ One step is one frame; a command runs just before its step.""")
     r.comment("Down again, through the white check gate and the orange filter.")
     walk(r, "RIGHT", "orange", lambda s: s.mode == 2 and s.y == 364)
 
+    if bonus:
+        level6_bonus(r)
+        return
     r.comment("Through the orange check gate to the exit portal.")
     take_portal(r, lambda s: s.x >= 1806, 18, "level6.txt")
+
+
+@plan("level6_bonus.txt")
+def level6_bonus_plan(replay):
+    level6(replay, bonus=True)
+
+
+def level6_bonus(r):
+    r.comment("Through the orange check gate; stop left of the high ledge.")
+    walk(r, "RIGHT", "left of the ledge", lambda s: s.x >= 1640)
+    stop(r)
+    r.comment("Strobe on at rate 1: between two flashes Space twice, the jumps stack.")
+    r.do("tap 1")
+    r.do("tap R")
+    r.until("a flash", lambda s: s.cycle and s.pulse)
+    r.wait(1)
+    r.do("tap SPACE")
+    r.do("tap SPACE", later=2)
+    r.until("above the ledge", lambda s: s.y <= 200, limit=400)
+    r.do("down RIGHT")
+    r.until("on the ledge", lambda s: s.y == 214 and s.ys == 0, limit=600)
+    r.do("up RIGHT")
+    r.do("tap R", later=1)
+    r.wait(2)
+    take_portal(r, lambda s: s.x >= 1716, 6, "level6_bonus.txt", what="on the bonus portal")
 
 
 def main(argv):
