@@ -178,9 +178,12 @@ TEST_P(LevelRules, PlatesLieInTheOpenAndReachTargetsWithAState) {
         EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
         const std::string state = plate.attribute("defaultState").value();
         EXPECT_TRUE(state == "True" || state == "False") << state;
-        // Every id is used, and a monster node has no on/off state to write.
-        for (int id = plate.attribute("switchIDstart").as_int(); id <= plate.attribute("switchIDend").as_int();
-             ++id) {
+        // Every id is used, and a monster node has no on/off state to write;
+        // both ids -1 make a plate that acts on nothing.
+        const int first = plate.attribute("switchIDstart").as_int();
+        const int last = plate.attribute("switchIDend").as_int();
+        if (first == -1 && last == -1) continue;
+        for (int id = first; id <= last; ++id) {
             auto t = targets.find(id);
             EXPECT_TRUE(t != targets.end() && t->second != "monsterNode")
                 << "plate at " << c << ", " << r << ": switch id " << id;

@@ -211,7 +211,9 @@ def check_layout(solids, placed):
             c, r = cell_of(attrs)
             if wall(c + 1, r):
                 raise MapError(f"line {line_no}: the plate's right half is inside a wall")
-            for i in range(int(attrs["switchIDstart"]), int(attrs["switchIDend"]) + 1):
+            ids = (int(attrs["switchIDstart"]), int(attrs["switchIDend"]))
+            # Both -1: a plate that acts on nothing.
+            for i in range(ids[0], ids[1] + 1) if ids != (-1, -1) else ():
                 if targets.get(i) in (None, "monsterNode"):
                     raise MapError(f"line {line_no}: switch id {i} is no plate target")
         if kind in KINDS and kind != "monsterNode" and wall(*cell_of(attrs)):
