@@ -14,6 +14,7 @@
 #include "game/objects/GateEnd.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
+#include "game/objects/MovingWall.h"
 #include "game/objects/PressureSwitch.h"
 #include "game/objects/LineObject.h"
 #include "game/objects/TheFence.h"
@@ -225,7 +226,13 @@ std::vector<LevelLoader::NodeKind> makeTable() {
 
     kind("theKey", Registration::None, none);
     kind("movingSpike", Registration::Switch, none);
-    kind("movingWall", Registration::Switch, none);
+    kind("movingWall", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingWall>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
+                                            a.floating("speedX"), a.integer("rangeY"),
+                                            a.floating("speedY"), a.integer("dirX"),
+                                            a.integer("dirY"), a.integer("strobe"),
+                                            a.integer("layer"));
+    });
     kind("projectileGun", Registration::Switch, none);
     kind("movingProjectileGun", Registration::Switch, none);
 

@@ -25,6 +25,8 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
     static const std::map<std::string, std::set<std::string>> kinds{
         {"thePlayer", {"x", "y", "strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"}},
         {"theSpring", {"x", "y", "layer", "jumpHeight"}},
+        {"movingWall", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
+                        "layer", "switchID"}},
         {"theSpike", {"x", "y", "strobe", "spikeDir", "layer"}},
         {"gateEndTop", {"x", "y", "layer"}},
         {"gateEndBottom", {"x", "y", "layer"}},

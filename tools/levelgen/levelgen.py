@@ -35,6 +35,8 @@ TILE = 30
 KINDS = {
     "thePlayer": ["strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"],
     "theSpring": ["layer", "jumpHeight"],
+    "movingWall": ["rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe", "layer",
+                   "switchID"],
     "theSpike": ["strobe", "spikeDir", "layer"],
     "gateEndTop": ["layer"],
     "gateEndBottom": ["layer"],
