@@ -25,6 +25,11 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
     static const std::map<std::string, std::set<std::string>> kinds{
         {"thePlayer", {"x", "y", "strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"}},
         {"theSpring", {"x", "y", "layer", "jumpHeight"}},
+        {"theKey", {"x", "y", "layer"}},
+        {"theDoor", {"x", "y", "layer", "switchID"}},
+        {"DoorHori", {"x", "y", "layer", "switchID"}},
+        {"laserGate", {"x", "y", "strobe", "layer", "switchID"}},
+        {"laserGateHori", {"x", "y", "strobe", "layer", "switchID"}},
         {"movingWall", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
                         "layer", "switchID"}},
         {"theSpike", {"x", "y", "strobe", "spikeDir", "layer"}},
@@ -38,6 +43,10 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"CheckGateHori", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
         {"filterGateHori", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
         {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
+        {"theSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState"}},
+        {"resetSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer"}},
+        {"strobeSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
+                          "platformStrobeOn", "platformStrobeOff"}},
         {"pressureSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"}},
         {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
         {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
@@ -49,6 +58,39 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"LineObject", {"x", "y", "width", "height", "angle", "layer"}},
     };
     return kinds;
+}
+
+// The kinds registered by "switchID".
+const std::set<std::string> kSwitchable{
+    "movingSpike", "movingWall", "projectileGun", "movingProjectileGun", "wallGun", "movingWallGun",
+    "theDoor", "DoorHori", "laserGate", "laserGateHori", "filterGate", "CheckGate", "CheckGateHori",
+    "filterGateHori", "movingMonsterGun", "trapSpike", "monsterNode"};
+const std::set<std::string> kGuns{"projectileGun", "movingProjectileGun", "wallGun",
+                                  "movingWallGun", "movingMonsterGun"};
+
+// The target kinds a switch kind may reach: those that answer every member
+// it reads, writes or calls.
+std::set<std::string> targetsOf(const pugi::xml_node& sw) {
+    const std::string kind = sw.name();
+    if (kind == "theSwitch") return kSwitchable;
+    if (kind == "pressureSwitch") {
+        auto all = kSwitchable;
+        all.erase("monsterNode");
+        return all;
+    }
+    if (kind == "strobeSwitch") {
+        // Only guns take the gun modes.
+        if (sw.attribute("platformStrobeOn").as_int() != -1 &&
+            sw.attribute("platformStrobeOff").as_int() != -1)
+            return kGuns;
+        auto movers = kGuns;
+        movers.insert({"movingWall", "movingSpike"});
+        return movers;
+    }
+    if (kind == "resetSwitch")
+        return {"movingWall", "movingSpike", "movingWallGun", "movingProjectileGun",
+                "movingMonsterGun", "wallGun", "trapSpike"};
+    return {};
 }
 
 struct Level {
@@ -171,25 +213,47 @@ TEST_P(LevelRules, PortalsAndCheckpointsAreUsable) {
     }
 }
 
-TEST_P(LevelRules, PlatesLieInTheOpenAndReachTargetsWithAState) {
-    std::map<int, std::string> targets;
-    for (const auto& n : level.nodes)
-        if (n.attribute("switchID")) targets[n.attribute("switchID").as_int()] = n.name();
+TEST_P(LevelRules, SwitchesReachWholeRangesOfTargetsThatAnswerThem) {
+    std::map<int, std::string> targets;  // switch id -> kind
+    for (const auto& n : level.nodes) {
+        if (!kSwitchable.count(n.name())) continue;
+        const int id = n.attribute("switchID").as_int();
+        if (id == -1) continue;
+        EXPECT_GE(id, 0) << n.name();
+        EXPECT_TRUE(targets.emplace(id, n.name()).second) << "two targets with switch id " << id;
+    }
+    for (const auto& sw : level.nodes) {
+        const auto allowed = targetsOf(sw);
+        if (allowed.empty()) continue;
+        const int start = sw.attribute("switchIDstart").as_int();
+        const int end = sw.attribute("switchIDend").as_int();
+        const std::string name = std::string(sw.name()) + " " + std::to_string(start) + "-" +
+                                 std::to_string(end);
+        if (sw.attribute("defaultState")) {
+            const std::string state = sw.attribute("defaultState").value();
+            EXPECT_TRUE(state == "True" || state == "False") << name;
+        }
+        if (start == -1 && end == -1) continue;
+        ASSERT_LE(start, end) << name;
+        ASSERT_GE(start, 0) << name;
+        ASSERT_LT(end - start, 1000) << name;
+        for (int id = start; id <= end; ++id) {
+            auto t = targets.find(id);
+            if (t == targets.end()) {
+                ADD_FAILURE() << name << ": nothing has switch id " << id;
+                continue;
+            }
+            EXPECT_TRUE(allowed.count(t->second)) << name << " cannot drive the " << t->second
+                                                  << " with switch id " << id;
+        }
+    }
+}
+
+TEST_P(LevelRules, PlatesLieInTheOpen) {
+    // A plate is two tiles wide: both must be free of walls.
     for (const auto& plate : level.of("pressureSwitch")) {
         auto [c, r] = cell(plate);
         EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
-        const std::string state = plate.attribute("defaultState").value();
-        EXPECT_TRUE(state == "True" || state == "False") << state;
-        // Every id is used, and a monster node has no on/off state to write;
-        // both ids -1 make a plate that acts on nothing.
-        const int first = plate.attribute("switchIDstart").as_int();
-        const int last = plate.attribute("switchIDend").as_int();
-        if (first == -1 && last == -1) continue;
-        for (int id = first; id <= last; ++id) {
-            auto t = targets.find(id);
-            EXPECT_TRUE(t != targets.end() && t->second != "monsterNode")
-                << "plate at " << c << ", " << r << ": switch id " << id;
-        }
     }
 }
 
