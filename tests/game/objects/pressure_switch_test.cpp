@@ -287,9 +287,8 @@ TEST_F(PlateLevel, HugeRangeEndsAndStillReachesItsTargets) {
     door->objState = true;
     auto p = plate("False", 0, INT_MIN, INT_MAX);
     EXPECT_FALSE(door->objState);
-    const size_t reported = countLog(kUnused);
-    EXPECT_GT(reported, 0u);
-    EXPECT_LE(reported, 4u + 2u * PressureSwitch::kMaxEmptyTail);
+    // The negative ids, ids 0 to 2 and the ids past 3: five reports.
+    EXPECT_EQ(countLog(kUnused), 5u);
     (void)p;
 }
 
