@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/objects/CheckGate.h"
+#include "game/objects/LaserGate.h"
+#include "game/objects/TheDoor.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/PressureSwitch.h"
 #include "gates_fixture.h"
@@ -260,6 +262,28 @@ TEST_F(PlateLevel, OnlyTheSixGateClassesRedraw) {
     step(2);
     for (auto& t : redrawn) EXPECT_EQ(t->spriteChanges, 2) << t->className();
     for (auto& t : left) EXPECT_EQ(t->spriteChanges, 0) << t->className();
+    (void)p;
+}
+
+TEST_F(PlateLevel, DoorAndLaserBehindAPlateFollowIt) {
+    auto door = place(std::make_shared<TheDoor>(10, 4, 8));
+    auto laser = place(std::make_shared<LaserGate>(12, 4, 0, 8));
+    TheWorld::switchArray.set(1, door);
+    TheWorld::switchArray.set(2, laser);
+    auto p = plate("False", 0, 1, 2);
+    // Off by default: the door is open and the beam is gone at once.
+    EXPECT_FALSE(door->objState);
+    EXPECT_FALSE(laser->objState);
+    EXPECT_EQ(laser->getGraphic(), nullptr);
+    auto pl = player(130, 124, 0);
+    step();
+    EXPECT_TRUE(door->objState);
+    EXPECT_TRUE(laser->objState);
+    EXPECT_EQ(laser->getGraphic(), laser->img);
+    pl->x = 300;
+    step();
+    EXPECT_FALSE(door->objState);
+    EXPECT_EQ(laser->getGraphic(), nullptr);
     (void)p;
 }
 
