@@ -8,17 +8,29 @@
 
 #include "game/Assets.h"
 #include "game/objects/CameraNode.h"
+#include "game/objects/CheckGate.h"
 #include "game/objects/Checkpoint.h"
+#include "game/objects/DoorHori.h"
+#include "game/objects/FilterGate.h"
 #include "game/objects/GateEnd.h"
+#include "game/objects/LaserGate.h"
+#include "game/objects/LaserGateHori.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
+#include "game/objects/MovingWall.h"
+#include "game/objects/PressureSwitch.h"
+#include "game/objects/ResetSwitch.h"
+#include "game/objects/StrobeSwitch.h"
 #include "game/objects/LineObject.h"
+#include "game/objects/TheDoor.h"
 #include "game/objects/TheFence.h"
+#include "game/objects/TheKey.h"
 #include "game/objects/TheLadder.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "game/objects/TheSpike.h"
 #include "game/objects/TheSpring.h"
+#include "game/objects/TheSwitch.h"
 #include "game/TheWorld.h"
 #include "game/objects/TutorialGraphic.h"
 #include "platform/convert.h"
@@ -220,9 +232,17 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                            static_cast<double>(a.integer("jumpHeight", 12)));
     });
 
-    kind("theKey", Registration::None, none);
+    kind("theKey", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheKey>(a.cell("x"), a.cell("y"), a.integer("layer"));
+    });
     kind("movingSpike", Registration::Switch, none);
-    kind("movingWall", Registration::Switch, none);
+    kind("movingWall", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingWall>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
+                                            a.floating("speedX"), a.integer("rangeY"),
+                                            a.floating("speedY"), a.integer("dirX"),
+                                            a.integer("dirY"), a.integer("strobe"),
+                                            a.integer("layer"));
+    });
     kind("projectileGun", Registration::Switch, none);
     kind("movingProjectileGun", Registration::Switch, none);
 
@@ -233,14 +253,36 @@ std::vector<LevelLoader::NodeKind> makeTable() {
 
     kind("wallGun", Registration::Switch, none);
     kind("movingWallGun", Registration::Switch, none);
-    kind("theDoor", Registration::Switch, none);
-    kind("DoorHori", Registration::Switch, none);
-    kind("laserGate", Registration::Switch, none);
-    kind("laserGateHori", Registration::Switch, none);
-    kind("filterGate", Registration::Switch, none);
-    kind("CheckGate", Registration::Switch, none);
-    kind("CheckGateHori", Registration::Switch, none);
-    kind("filterGateHori", Registration::Switch, none);
+    kind("theDoor", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheDoor>(a.cell("x"), a.cell("y"), a.integer("layer"));
+    });
+    kind("DoorHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<DoorHori>(a.cell("x"), a.cell("y"), a.integer("layer"));
+    });
+    kind("laserGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<LaserGate>(a.cell("x"), a.cell("y"), a.integer("strobe"),
+                                           a.integer("layer"));
+    });
+    kind("laserGateHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<LaserGateHori>(a.cell("x"), a.cell("y"), a.integer("strobe"),
+                                               a.integer("layer"));
+    });
+    kind("filterGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<FilterGate>(a.cell("x"), a.cell("y"), a.integer("filterStrobe"),
+                                            a.integer("strobe"), a.integer("layer"));
+    });
+    kind("CheckGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<CheckGate>(a.cell("x"), a.cell("y"), a.integer("checkStrobe"),
+                                           a.integer("strobe"), a.integer("layer"));
+    });
+    kind("CheckGateHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<CheckGateHori>(a.cell("x"), a.cell("y"), a.integer("checkStrobe"),
+                                               a.integer("strobe"), a.integer("layer"));
+    });
+    kind("filterGateHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<FilterGateHori>(a.cell("x"), a.cell("y"), a.integer("filterStrobe"),
+                                                a.integer("strobe"), a.integer("layer"));
+    });
 
     kind("Checkpoint", Registration::Checkpoint, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<Checkpoint>(a.cell("x"), a.cell("y"), a.integer("checkpointNo"),
@@ -268,10 +310,26 @@ std::vector<LevelLoader::NodeKind> makeTable() {
         return std::make_shared<TheLadder>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
 
-    kind("theSwitch", Registration::None, none);
-    kind("resetSwitch", Registration::None, none);
-    kind("strobeSwitch", Registration::None, none);
-    kind("pressureSwitch", Registration::None, none);
+    kind("theSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheSwitch>(a.cell("x"), a.cell("y"), a.integer("switchIDstart"),
+                                           a.integer("switchIDend"), a.integer("layer"),
+                                           a.text("defaultState", ""));
+    });
+    kind("resetSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<ResetSwitch>(a.cell("x"), a.cell("y"), a.integer("switchIDstart"),
+                                             a.integer("switchIDend"), a.integer("layer"));
+    });
+    kind("strobeSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<StrobeSwitch>(
+            a.cell("x"), a.cell("y"), a.integer("switchIDstart"), a.integer("switchIDend"),
+            a.integer("layer"), a.integer("strobeOn"), a.integer("strobeOff"),
+            a.integer("platformStrobeOn"), a.integer("platformStrobeOff"));
+    });
+    kind("pressureSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<PressureSwitch>(
+            a.cell("x"), a.cell("y"), a.integer("switchIDstart"), a.integer("switchIDend"),
+            a.integer("layer"), a.text("defaultState", ""), a.integer("strobeMode"));
+    });
     kind("theMonster", Registration::Monster, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheMonster>(static_cast<double>(a.cell("x")),
                                             static_cast<double>(a.cell("y")), a.integer("strobe"),

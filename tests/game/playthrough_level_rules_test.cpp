@@ -25,13 +25,29 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
     static const std::map<std::string, std::set<std::string>> kinds{
         {"thePlayer", {"x", "y", "strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"}},
         {"theSpring", {"x", "y", "layer", "jumpHeight"}},
+        {"theKey", {"x", "y", "layer"}},
+        {"theDoor", {"x", "y", "layer", "switchID"}},
+        {"DoorHori", {"x", "y", "layer", "switchID"}},
+        {"laserGate", {"x", "y", "strobe", "layer", "switchID"}},
+        {"laserGateHori", {"x", "y", "strobe", "layer", "switchID"}},
+        {"movingWall", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
+                        "layer", "switchID"}},
         {"theSpike", {"x", "y", "strobe", "spikeDir", "layer"}},
         {"gateEndTop", {"x", "y", "layer"}},
         {"gateEndBottom", {"x", "y", "layer"}},
         {"gateEndLeft", {"x", "y", "layer"}},
         {"theFence", {"x", "y", "layer"}},
         {"theLadder", {"x", "y", "layer"}},
+        {"filterGate", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
+        {"CheckGate", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
+        {"CheckGateHori", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
+        {"filterGateHori", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
         {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
+        {"theSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState"}},
+        {"resetSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer"}},
+        {"strobeSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
+                          "platformStrobeOn", "platformStrobeOff"}},
+        {"pressureSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"}},
         {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
         {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                         "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -42,6 +58,39 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"LineObject", {"x", "y", "width", "height", "angle", "layer"}},
     };
     return kinds;
+}
+
+// The kinds registered by "switchID".
+const std::set<std::string> kSwitchable{
+    "movingSpike", "movingWall", "projectileGun", "movingProjectileGun", "wallGun", "movingWallGun",
+    "theDoor", "DoorHori", "laserGate", "laserGateHori", "filterGate", "CheckGate", "CheckGateHori",
+    "filterGateHori", "movingMonsterGun", "trapSpike", "monsterNode"};
+const std::set<std::string> kGuns{"projectileGun", "movingProjectileGun", "wallGun",
+                                  "movingWallGun", "movingMonsterGun"};
+
+// The target kinds a switch kind may reach: those that answer every member
+// it reads, writes or calls.
+std::set<std::string> targetsOf(const pugi::xml_node& sw) {
+    const std::string kind = sw.name();
+    if (kind == "theSwitch") return kSwitchable;
+    if (kind == "pressureSwitch") {
+        auto all = kSwitchable;
+        all.erase("monsterNode");
+        return all;
+    }
+    if (kind == "strobeSwitch") {
+        // Only guns take the gun modes.
+        if (sw.attribute("platformStrobeOn").as_int() != -1 &&
+            sw.attribute("platformStrobeOff").as_int() != -1)
+            return kGuns;
+        auto movers = kGuns;
+        movers.insert({"movingWall", "movingSpike"});
+        return movers;
+    }
+    if (kind == "resetSwitch")
+        return {"movingWall", "movingSpike", "movingWallGun", "movingProjectileGun",
+                "movingMonsterGun", "wallGun", "trapSpike"};
+    return {};
 }
 
 struct Level {
@@ -164,9 +213,53 @@ TEST_P(LevelRules, PortalsAndCheckpointsAreUsable) {
     }
 }
 
+TEST_P(LevelRules, SwitchesReachWholeRangesOfTargetsThatAnswerThem) {
+    std::map<int, std::string> targets;  // switch id -> kind
+    for (const auto& n : level.nodes) {
+        if (!kSwitchable.count(n.name())) continue;
+        const int id = n.attribute("switchID").as_int();
+        if (id == -1) continue;
+        EXPECT_GE(id, 0) << n.name();
+        EXPECT_TRUE(targets.emplace(id, n.name()).second) << "two targets with switch id " << id;
+    }
+    for (const auto& sw : level.nodes) {
+        const auto allowed = targetsOf(sw);
+        if (allowed.empty()) continue;
+        const int start = sw.attribute("switchIDstart").as_int();
+        const int end = sw.attribute("switchIDend").as_int();
+        const std::string name = std::string(sw.name()) + " " + std::to_string(start) + "-" +
+                                 std::to_string(end);
+        if (sw.attribute("defaultState")) {
+            const std::string state = sw.attribute("defaultState").value();
+            EXPECT_TRUE(state == "True" || state == "False") << name;
+        }
+        if (start == -1 && end == -1) continue;
+        ASSERT_LE(start, end) << name;
+        ASSERT_GE(start, 0) << name;
+        ASSERT_LT(end - start, 1000) << name;
+        for (int id = start; id <= end; ++id) {
+            auto t = targets.find(id);
+            if (t == targets.end()) {
+                ADD_FAILURE() << name << ": nothing has switch id " << id;
+                continue;
+            }
+            EXPECT_TRUE(allowed.count(t->second)) << name << " cannot drive the " << t->second
+                                                  << " with switch id " << id;
+        }
+    }
+}
+
+TEST_P(LevelRules, PlatesLieInTheOpen) {
+    // A plate is two tiles wide: both must be free of walls.
+    for (const auto& plate : level.of("pressureSwitch")) {
+        auto [c, r] = cell(plate);
+        EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                          ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
-                                           "cameraTest.oel"),
+                                           "cameraTest.oel", "Level4.oel", "Level6.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
