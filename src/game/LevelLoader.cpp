@@ -8,14 +8,17 @@
 
 #include "game/Assets.h"
 #include "game/objects/CameraNode.h"
+#include "game/objects/CheckGate.h"
 #include "game/objects/Checkpoint.h"
 #include "game/objects/DoorHori.h"
+#include "game/objects/FilterGate.h"
 #include "game/objects/GateEnd.h"
 #include "game/objects/LaserGate.h"
 #include "game/objects/LaserGateHori.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/MovingWall.h"
+#include "game/objects/PressureSwitch.h"
 #include "game/objects/ResetSwitch.h"
 #include "game/objects/StrobeSwitch.h"
 #include "game/objects/LineObject.h"
@@ -264,10 +267,22 @@ std::vector<LevelLoader::NodeKind> makeTable() {
         return std::make_shared<LaserGateHori>(a.cell("x"), a.cell("y"), a.integer("strobe"),
                                                a.integer("layer"));
     });
-    kind("filterGate", Registration::Switch, none);
-    kind("CheckGate", Registration::Switch, none);
-    kind("CheckGateHori", Registration::Switch, none);
-    kind("filterGateHori", Registration::Switch, none);
+    kind("filterGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<FilterGate>(a.cell("x"), a.cell("y"), a.integer("filterStrobe"),
+                                            a.integer("strobe"), a.integer("layer"));
+    });
+    kind("CheckGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<CheckGate>(a.cell("x"), a.cell("y"), a.integer("checkStrobe"),
+                                           a.integer("strobe"), a.integer("layer"));
+    });
+    kind("CheckGateHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<CheckGateHori>(a.cell("x"), a.cell("y"), a.integer("checkStrobe"),
+                                               a.integer("strobe"), a.integer("layer"));
+    });
+    kind("filterGateHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<FilterGateHori>(a.cell("x"), a.cell("y"), a.integer("filterStrobe"),
+                                                a.integer("strobe"), a.integer("layer"));
+    });
 
     kind("Checkpoint", Registration::Checkpoint, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<Checkpoint>(a.cell("x"), a.cell("y"), a.integer("checkpointNo"),
@@ -310,7 +325,11 @@ std::vector<LevelLoader::NodeKind> makeTable() {
             a.integer("layer"), a.integer("strobeOn"), a.integer("strobeOff"),
             a.integer("platformStrobeOn"), a.integer("platformStrobeOff"));
     });
-    kind("pressureSwitch", Registration::None, none);
+    kind("pressureSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<PressureSwitch>(
+            a.cell("x"), a.cell("y"), a.integer("switchIDstart"), a.integer("switchIDend"),
+            a.integer("layer"), a.text("defaultState", ""), a.integer("strobeMode"));
+    });
     kind("theMonster", Registration::Monster, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheMonster>(static_cast<double>(a.cell("x")),
                                             static_cast<double>(a.cell("y")), a.integer("strobe"),

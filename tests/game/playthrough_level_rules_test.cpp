@@ -38,11 +38,16 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"gateEndLeft", {"x", "y", "layer"}},
         {"theFence", {"x", "y", "layer"}},
         {"theLadder", {"x", "y", "layer"}},
+        {"filterGate", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
+        {"CheckGate", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
+        {"CheckGateHori", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
+        {"filterGateHori", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
         {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
         {"theSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState"}},
         {"resetSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer"}},
         {"strobeSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
                           "platformStrobeOn", "platformStrobeOff"}},
+        {"pressureSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"}},
         {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
         {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                         "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -287,11 +292,19 @@ TEST_P(LevelRules, EveryLaserBeamIsCappedByGateEndsInTheWalls) {
     }
 }
 
+TEST_P(LevelRules, PlatesLieInTheOpen) {
+    // A plate is two tiles wide: both must be free of walls.
+    for (const auto& plate : level.of("pressureSwitch")) {
+        auto [c, r] = cell(plate);
+        EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                          ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
                                            "cameraTest.oel", "Level2.oel", "Level3.oel",
-                                           "Level5.oel", "draftLevel2.oel", "draftLevel3.oel",
-                                           "draftLevel5.oel"),
+                                           "Level4.oel", "Level5.oel", "Level6.oel",
+                                           "draftLevel2.oel", "draftLevel3.oel", "draftLevel5.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

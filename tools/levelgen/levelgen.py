@@ -48,11 +48,16 @@ KINDS = {
     "gateEndLeft": ["layer"],
     "theFence": ["layer"],
     "theLadder": ["layer"],
+    "filterGate": ["filterStrobe", "strobe", "layer", "switchID"],
+    "CheckGate": ["checkStrobe", "strobe", "layer", "switchID"],
+    "CheckGateHori": ["checkStrobe", "strobe", "layer", "switchID"],
+    "filterGateHori": ["filterStrobe", "strobe", "layer", "switchID"],
     "Checkpoint": ["checkpointNo", "strobeStore", "spawnHere"],
     "theSwitch": ["switchIDstart", "switchIDend", "layer", "defaultState"],
     "resetSwitch": ["switchIDstart", "switchIDend", "layer"],
     "strobeSwitch": ["switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
                      "platformStrobeOn", "platformStrobeOff"],
+    "pressureSwitch": ["switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"],
     "theMonster": ["strobe", "layer", "initDir", "defSpeed"],
     "CameraNode": ["cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                    "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -201,6 +206,7 @@ def check_layout(solids, placed):
     if r <= rr + 1:
         raise MapError("the rescue point is inside a wall")
 
+    targets = {int(a["switchID"]): k for k, a, _ in placed if "switchID" in a}
     players = [a for k, a, _ in placed if k == "thePlayer"]
     if len(players) != 1:
         raise MapError("a level needs exactly one player")
@@ -212,6 +218,17 @@ def check_layout(solids, placed):
                 raise MapError(f"line {line_no}: spawnHere is True or False")
             if attrs["spawnHere"] == "True" and int(attrs["checkpointNo"]) < 2:
                 raise MapError(f"line {line_no}: spawn checkpoints are numbered from 2")
+        if kind == "pressureSwitch":
+            if attrs["defaultState"] not in ("True", "False"):
+                raise MapError(f"line {line_no}: defaultState is True or False")
+            c, r = cell_of(attrs)
+            if wall(c + 1, r):
+                raise MapError(f"line {line_no}: the plate's right half is inside a wall")
+            ids = (int(attrs["switchIDstart"]), int(attrs["switchIDend"]))
+            # Both -1: a plate that acts on nothing.
+            for i in range(ids[0], ids[1] + 1) if ids != (-1, -1) else ():
+                if targets.get(i) in (None, "monsterNode"):
+                    raise MapError(f"line {line_no}: switch id {i} is no plate target")
         if kind in EMBEDDED:
             continue
         if kind in KINDS and kind != "monsterNode" and wall(*cell_of(attrs)):
