@@ -35,13 +35,29 @@ TILE = 30
 KINDS = {
     "thePlayer": ["strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"],
     "theSpring": ["layer", "jumpHeight"],
+    "movingSpike": ["rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe", "spikeDir",
+                    "layer", "switchID"],
+    "projectileGun": ["spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe", "layer",
+                      "initialTimer", "isOff", "switchID"],
+    "movingProjectileGun": ["spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe",
+                            "layerNo", "gunEndX", "gunEndY", "gunSpeed", "initialTimer", "isOff",
+                            "switchID"],
     "theSpike": ["strobe", "spikeDir", "layer"],
+    "wallGun": ["spawnRate", "spawnDir", "rangeX", "speedX", "rangeY", "speedY", "strobe",
+                "platformStrobe", "layer", "initialTimer", "isOff", "switchID"],
+    "movingWallGun": ["spawnRate", "spawnDir", "rangeX", "speedX", "rangeY", "speedY", "strobe",
+                      "platformStrobe", "layer", "gunEndX", "gunEndY", "gunSpeed", "initialTimer",
+                      "isOff", "switchID"],
     "gateEndTop": ["layer"],
     "gateEndBottom": ["layer"],
     "gateEndLeft": ["layer"],
     "theFence": ["layer"],
     "theLadder": ["layer"],
     "Checkpoint": ["checkpointNo", "strobeStore", "spawnHere"],
+    "movingMonsterGun": ["spawnRate", "spawnDir", "monsterSpeed", "strobe", "platformStrobe",
+                         "layer", "gunEndX", "gunEndY", "gunSpeed", "monsterLimit",
+                         "initialTimer", "isOff", "switchID"],
+    "trapSpike": ["spikeDir", "timeOn", "timeOff", "strobe", "layer", "switchID"],
     "theMonster": ["strobe", "layer", "initDir", "defSpeed"],
     "CameraNode": ["cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                    "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -199,7 +215,9 @@ def check_layout(solids, placed):
                 raise MapError(f"line {line_no}: spawnHere is True or False")
             if attrs["spawnHere"] == "True" and int(attrs["checkpointNo"]) < 2:
                 raise MapError(f"line {line_no}: spawn checkpoints are numbered from 2")
-        if kind in KINDS and kind != "monsterNode" and wall(*cell_of(attrs)):
+        # A trap spike may rest inside a floor or ceiling tile (placed with a
+        # "node" line) and shoot out of it.
+        if kind in KINDS and kind not in ("monsterNode", "trapSpike") and wall(*cell_of(attrs)):
             raise MapError(f"line {line_no}: {kind} inside a wall")
 
 
