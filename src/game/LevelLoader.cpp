@@ -13,6 +13,7 @@
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/MovingSpike.h"
+#include "game/objects/MovingWall.h"
 #include "game/objects/LineObject.h"
 #include "game/objects/ProjectileGun.h"
 #include "game/objects/TheFence.h"
@@ -232,7 +233,13 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                              a.integer("strobe"), a.integer("spikeDir"),
                                              a.integer("layer"));
     });
-    kind("movingWall", Registration::Switch, none);
+    kind("movingWall", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingWall>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
+                                            a.floating("speedX"), a.integer("rangeY"),
+                                            a.floating("speedY"), a.integer("dirX"),
+                                            a.integer("dirY"), a.integer("strobe"),
+                                            a.integer("layer"));
+    });
     kind("projectileGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<ProjectileGun>(a.cell("x"), a.cell("y"), a.integer("spawnRate"),
                                                a.integer("endX"), a.integer("endY"), a.floating("speed"),

@@ -27,6 +27,8 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"theSpring", {"x", "y", "layer", "jumpHeight"}},
         {"movingSpike", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
                          "spikeDir", "layer", "switchID"}},
+        {"movingWall", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
+                        "layer", "switchID"}},
         {"projectileGun", {"x", "y", "spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe",
                            "layer", "initialTimer", "isOff", "switchID"}},
         {"movingProjectileGun", {"x", "y", "spawnRate", "endX", "endY", "speed", "strobe",
