@@ -72,7 +72,8 @@ Entity::Entity(double px, double py, GraphicPtr graphic, MaskPtr mask) : x(px), 
 Entity::~Entity() {
     // Masks may be held elsewhere; they must not point back at a freed entity.
     if (HITBOX && HITBOX->parent == this) HITBOX->parent = nullptr;
-    if (_mask && _mask->parent == this) _mask->parent = nullptr;
+    // A mask list lets go of its children's back pointers as well.
+    if (_mask && _mask->parent == this) _mask->assignTo(nullptr);
 }
 
 void Entity::moveCollideX(const EntityPtr&) {}
