@@ -243,7 +243,6 @@ def check_layout(solids, placed):
             for i in range(ids[0], ids[1] + 1) if ids != (-1, -1) else ():
                 if targets.get(i) in (None, "monsterNode"):
                     raise MapError(f"line {line_no}: switch id {i} is no plate target")
-        if kind in KINDS and kind != "monsterNode" and wall(*cell_of(attrs)):
         # A trap spike may rest inside a floor or ceiling tile (placed with a
         # "node" line) and shoot out of it.
         if kind in KINDS and kind not in ("monsterNode", "trapSpike") and wall(*cell_of(attrs)):
