@@ -17,12 +17,18 @@
 #include "game/objects/LaserGateHori.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
+#include "game/objects/MovingMonsterGun.h"
+#include "game/objects/MovingProjectileGun.h"
+#include "game/objects/MovingSpike.h"
 #include "game/objects/MovingWall.h"
 #include "game/objects/PressureSwitch.h"
 #include "game/objects/ResetSwitch.h"
 #include "game/objects/StrobeSwitch.h"
 #include "game/objects/LineObject.h"
 #include "game/objects/TheDoor.h"
+#include "game/objects/MovingWallGun.h"
+#include "game/objects/LineObject.h"
+#include "game/objects/ProjectileGun.h"
 #include "game/objects/TheFence.h"
 #include "game/objects/TheKey.h"
 #include "game/objects/TheLadder.h"
@@ -31,8 +37,10 @@
 #include "game/objects/TheSpike.h"
 #include "game/objects/TheSpring.h"
 #include "game/objects/TheSwitch.h"
+#include "game/objects/TrapSpike.h"
 #include "game/TheWorld.h"
 #include "game/objects/TutorialGraphic.h"
+#include "game/objects/WallGun.h"
 #include "platform/convert.h"
 #include "tessel/Entity.h"
 #include "tessel/TSL.h"
@@ -235,7 +243,13 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("theKey", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheKey>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
-    kind("movingSpike", Registration::Switch, none);
+    kind("movingSpike", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingSpike>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
+                                             a.floating("speedX"), a.integer("rangeY"),
+                                             a.floating("speedY"), a.integer("dirX"), a.integer("dirY"),
+                                             a.integer("strobe"), a.integer("spikeDir"),
+                                             a.integer("layer"));
+    });
     kind("movingWall", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<MovingWall>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
                                             a.floating("speedX"), a.integer("rangeY"),
@@ -243,16 +257,41 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                             a.integer("dirY"), a.integer("strobe"),
                                             a.integer("layer"));
     });
-    kind("projectileGun", Registration::Switch, none);
-    kind("movingProjectileGun", Registration::Switch, none);
+    kind("projectileGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<ProjectileGun>(a.cell("x"), a.cell("y"), a.integer("spawnRate"),
+                                               a.integer("endX"), a.integer("endY"), a.floating("speed"),
+                                               a.integer("strobe"), a.integer("platformStrobe"),
+                                               a.integer("layer"), a.integer("initialTimer"),
+                                               a.text("isOff", ""));
+    });
+    kind("movingProjectileGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        // This kind names its layer "layerNo".
+        return std::make_shared<MovingProjectileGun>(
+            a.cell("x"), a.cell("y"), a.integer("spawnRate"), a.integer("endX"), a.integer("endY"),
+            a.floating("speed"), a.integer("strobe"), a.integer("platformStrobe"), a.integer("layerNo"),
+            a.integer("gunEndX"), a.integer("gunEndY"), a.floating("gunSpeed"), a.integer("initialTimer"),
+            a.text("isOff", ""));
+    });
 
     kind("theSpike", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheSpike>(a.cell("x"), a.cell("y"), a.integer("strobe"),
                                           a.integer("spikeDir"), a.integer("layer"));
     });
 
-    kind("wallGun", Registration::Switch, none);
-    kind("movingWallGun", Registration::Switch, none);
+    kind("wallGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<WallGun>(a.cell("x"), a.cell("y"), a.integer("spawnRate"),
+                                         a.integer("spawnDir"), a.integer("rangeX"), a.floating("speedX"),
+                                         a.integer("rangeY"), a.floating("speedY"), a.integer("strobe"),
+                                         a.integer("platformStrobe"), a.integer("layer"),
+                                         a.integer("initialTimer"), a.text("isOff", ""));
+    });
+    kind("movingWallGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingWallGun>(
+            a.cell("x"), a.cell("y"), a.integer("spawnRate"), a.integer("spawnDir"), a.integer("rangeX"),
+            a.floating("speedX"), a.integer("rangeY"), a.floating("speedY"), a.integer("strobe"),
+            a.integer("platformStrobe"), a.integer("layer"), a.integer("gunEndX"), a.integer("gunEndY"),
+            a.floating("gunSpeed"), a.integer("initialTimer"), a.text("isOff", ""));
+    });
     kind("theDoor", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheDoor>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
@@ -289,8 +328,18 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                             a.integer("strobeStore"));
     });
 
-    kind("movingMonsterGun", Registration::Switch, none);
-    kind("trapSpike", Registration::Switch, none);
+    kind("movingMonsterGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingMonsterGun>(
+            a.cell("x"), a.cell("y"), a.integer("spawnRate"), a.integer("spawnDir"),
+            a.floating("monsterSpeed"), a.integer("strobe"), a.integer("platformStrobe"),
+            a.integer("layer"), a.integer("gunEndX"), a.integer("gunEndY"), a.floating("gunSpeed"),
+            a.integer("monsterLimit"), a.integer("initialTimer"), a.text("isOff", ""));
+    });
+    kind("trapSpike", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TrapSpike>(a.cell("x"), a.cell("y"), a.integer("spikeDir"),
+                                           a.integer("timeOn"), a.integer("timeOff"), a.integer("strobe"),
+                                           a.integer("layer"));
+    });
 
     kind("gateEndTop", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<GateEnd>(a.pixel("x"), a.pixelPlus26("y"), a.integer("layer"));

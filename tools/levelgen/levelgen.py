@@ -36,13 +36,25 @@ KINDS = {
     "thePlayer": ["strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"],
     "theSpring": ["layer", "jumpHeight"],
     "theKey": ["layer"],
+    "movingSpike": ["rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe", "spikeDir",
+                    "layer", "switchID"],
     "movingWall": ["rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe", "layer",
                    "switchID"],
+    "projectileGun": ["spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe", "layer",
+                      "initialTimer", "isOff", "switchID"],
+    "movingProjectileGun": ["spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe",
+                            "layerNo", "gunEndX", "gunEndY", "gunSpeed", "initialTimer", "isOff",
+                            "switchID"],
     "theSpike": ["strobe", "spikeDir", "layer"],
     "theDoor": ["layer", "switchID"],
     "DoorHori": ["layer", "switchID"],
     "laserGate": ["strobe", "layer", "switchID"],
     "laserGateHori": ["strobe", "layer", "switchID"],
+    "wallGun": ["spawnRate", "spawnDir", "rangeX", "speedX", "rangeY", "speedY", "strobe",
+                "platformStrobe", "layer", "initialTimer", "isOff", "switchID"],
+    "movingWallGun": ["spawnRate", "spawnDir", "rangeX", "speedX", "rangeY", "speedY", "strobe",
+                      "platformStrobe", "layer", "gunEndX", "gunEndY", "gunSpeed", "initialTimer",
+                      "isOff", "switchID"],
     "gateEndTop": ["layer"],
     "gateEndBottom": ["layer"],
     "gateEndLeft": ["layer"],
@@ -58,6 +70,10 @@ KINDS = {
     "strobeSwitch": ["switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
                      "platformStrobeOn", "platformStrobeOff"],
     "pressureSwitch": ["switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"],
+    "movingMonsterGun": ["spawnRate", "spawnDir", "monsterSpeed", "strobe", "platformStrobe",
+                         "layer", "gunEndX", "gunEndY", "gunSpeed", "monsterLimit",
+                         "initialTimer", "isOff", "switchID"],
+    "trapSpike": ["spikeDir", "timeOn", "timeOff", "strobe", "layer", "switchID"],
     "theMonster": ["strobe", "layer", "initDir", "defSpeed"],
     "CameraNode": ["cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                    "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -231,7 +247,9 @@ def check_layout(solids, placed):
                     raise MapError(f"line {line_no}: switch id {i} is no plate target")
         if kind in EMBEDDED:
             continue
-        if kind in KINDS and kind != "monsterNode" and wall(*cell_of(attrs)):
+        # A trap spike may rest inside a floor or ceiling tile (placed with a
+        # "node" line) and shoot out of it.
+        if kind in KINDS and kind not in ("monsterNode", "trapSpike") and wall(*cell_of(attrs)):
             raise MapError(f"line {line_no}: {kind} inside a wall")
 
 
