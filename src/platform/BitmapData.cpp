@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -75,7 +77,38 @@ bool manualBlend(BlendMode blend) {
 
 bool identityTransform(const ColorTransform& ct) { return ct == ColorTransform(); }
 
+uint64_t lastVersion = 0;
+
 }  // namespace
+
+namespace detail {
+
+// One run of pixels of a row that are all fully transparent, all fully
+// opaque, or mixed (anything else, or too short to be worth its own run).
+struct OpacityRun {
+    enum Kind : uint8_t { Clear, Solid, Mixed };
+    int32_t x;
+    int32_t len;
+    Kind kind;
+};
+
+// The pixels behind one or more bitmaps, and what is known of their alpha.
+struct PixelStore {
+    explicit PixelStore(cairo_surface_t* s) : surface(s), version(++lastVersion) {}
+    ~PixelStore() { cairo_surface_destroy(surface); }
+    PixelStore(const PixelStore&) = delete;
+    PixelStore& operator=(const PixelStore&) = delete;
+
+    cairo_surface_t* surface;
+    uint64_t version;
+    // Runs of each row for `runsVersion`; row y's are runs[rowStart[y]] up to
+    // runs[rowStart[y + 1]]. Rebuilt only when the pixels changed.
+    uint64_t runsVersion = 0;
+    std::vector<uint32_t> rowStart;
+    std::vector<OpacityRun> runs;
+};
+
+}  // namespace detail
 
 uint32_t premultiply(uint32_t argb) {
     uint32_t a = argb >> 24;
@@ -101,22 +134,52 @@ uint32_t unpremultiply(uint32_t pargb) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : transparent_(transparent) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) width = height = 0;
-    surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                          width, height);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_t* s = cairo_image_surface_create(
+        transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         // Out of memory: keep a usable empty surface rather than an error object.
-        cairo_surface_destroy(surface_);
+        cairo_surface_destroy(s);
         width = height = 0;
-        surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                              0, 0);
+        s = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, 0, 0);
     }
+    store_ = std::make_shared<detail::PixelStore>(s);
+    surface_ = s;
     width_ = width;
     height_ = height;
     if (width_ > 0) fillRect(rect(), fillColor);
 }
 
-BitmapData::~BitmapData() {
-    if (surface_) cairo_surface_destroy(surface_);
+BitmapData::~BitmapData() = default;
+
+uint64_t BitmapData::version() const { return store_ ? store_->version : 0; }
+
+bool BitmapData::sharesPixels() const { return store_ && store_.use_count() > 1; }
+
+void BitmapData::detach() {
+    if (!store_ || store_.use_count() < 2) return;
+    cairo_surface_flush(surface_);
+    cairo_surface_t* s = cairo_image_surface_create(cairo_image_surface_get_format(surface_),
+                                                    width_, height_);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        // Out of memory: this bitmap loses its pixels rather than spoil the others'.
+        cairo_surface_destroy(s);
+        dispose();
+        return;
+    }
+    const uint8_t* from = cairo_image_surface_get_data(surface_);
+    uint8_t* to = cairo_image_surface_get_data(s);
+    const int fromStride = cairo_image_surface_get_stride(surface_);
+    const int toStride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(to + size_t(y) * toStride, from + size_t(y) * fromStride, size_t(width_) * 4);
+    cairo_surface_mark_dirty(s);
+    store_ = std::make_shared<detail::PixelStore>(s);
+    surface_ = s;
+}
+
+cairo_surface_t* BitmapData::writableSurface() {
+    detach();
+    return surface_;
 }
 
 BitmapDataPtr BitmapData::create(int width, int height, bool transparent, uint32_t fillColor) {
@@ -124,11 +187,13 @@ BitmapDataPtr BitmapData::create(int width, int height, bool transparent, uint32
 }
 
 void BitmapData::markDirty() {
-    if (surface_) cairo_surface_mark_dirty(surface_);
+    if (!surface_) return;
+    cairo_surface_mark_dirty(surface_);
+    store_->version = ++lastVersion;
 }
 
 void BitmapData::dispose() {
-    if (surface_) cairo_surface_destroy(surface_);
+    store_.reset();
     surface_ = nullptr;
     width_ = height_ = 0;
 }
@@ -246,10 +311,100 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t color) {
     IRect c = intersect(ir, IRect{0, 0, width_, height_});
     if (c.empty()) return;
     uint32_t value = transparent_ ? premultiply(color) : (color | 0xFF000000u);
+    detach();
+    if (!surface_) return;
     Pixels px = pixelsOf(surface_);
     for (int64_t y = c.y; y < c.y + c.h; ++y) std::fill_n(px.row(y) + c.x, c.w, value);
     markDirty();
 }
+
+namespace {
+
+// Shorter clear or solid stretches are merged as part of their mixed
+// neighbourhood: a separate run would cost more than it saves.
+constexpr int32_t kMinRun = 8;
+
+void buildRuns(detail::PixelStore& st, int width, int height) {
+    st.rowStart.clear();
+    st.runs.clear();
+    st.rowStart.reserve(size_t(height) + 1);
+    Pixels px = pixelsOf(st.surface);
+    using Run = detail::OpacityRun;
+    for (int y = 0; y < height; ++y) {
+        st.rowStart.push_back(static_cast<uint32_t>(st.runs.size()));
+        const size_t first = st.runs.size();
+        const uint32_t* row = px.row(y);
+        for (int x = 0; x < width;) {
+            const uint32_t a = row[x] >> 24;
+            const Run::Kind kind = a == 0 ? Run::Clear : a == 255 ? Run::Solid : Run::Mixed;
+            int end = x + 1;
+            while (end < width) {
+                const uint32_t b = row[end] >> 24;
+                if ((b == 0 ? Run::Clear : b == 255 ? Run::Solid : Run::Mixed) != kind) break;
+                ++end;
+            }
+            Run::Kind k = (kind != Run::Mixed && end - x < kMinRun && end - x < width) ? Run::Mixed : kind;
+            if (st.runs.size() > first && st.runs.back().kind == k)
+                st.runs.back().len += end - x;
+            else
+                st.runs.push_back(Run{x, end - x, k});
+            x = end;
+        }
+    }
+    st.rowStart.push_back(static_cast<uint32_t>(st.runs.size()));
+    st.runsVersion = st.version;
+}
+
+// out = in over out, premultiplied, each channel in + out × (255 − in alpha)
+// ÷ 255 rounded to nearest: the same rounding as div255, four pixels at a
+// time. An opaque destination reads as alpha 255.
+void blendSpan(uint32_t* out, const uint32_t* in, int64_t n, bool destOpaque) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all255 = _mm_set1_epi16(255);
+    const __m128i round = _mm_set1_epi16(0x80);
+    const __m128i mul257 = _mm_set1_epi16(0x0101);
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i destAlpha = destOpaque ? alphaByte : zero;
+    int64_t x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const int alphaFull = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(s, alphaByte), alphaByte));
+        if ((alphaFull & 0x8888) == 0x8888) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaByte), zero)) == 0xFFFF)
+            continue;
+        __m128i d = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x)), destAlpha);
+        // 255 − source alpha, spread over the four channels of each pixel.
+        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF);
+        __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF);
+        __m128i invLo = _mm_sub_epi16(all255, aLo), invHi = _mm_sub_epi16(all255, aHi);
+        __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        dLo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dLo, invLo), round), mul257);
+        dHi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dHi, invHi), round), mul257);
+        __m128i r = _mm_packus_epi16(_mm_add_epi16(sLo, dLo), _mm_add_epi16(sHi, dHi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), r);
+    }
+    for (; x < n; ++x) {
+        uint32_t s4 = in[x];
+        uint32_t sa = s4 >> 24;
+        if (sa == 255) {
+            out[x] = s4;
+        } else if (sa != 0) {
+            uint32_t inv = 255 - sa, d4 = destOpaque ? (out[x] | 0xFF000000u) : out[x];
+            uint32_t a = sa + div255((d4 >> 24) * inv);
+            uint32_t r = ((s4 >> 16) & 0xFF) + div255(((d4 >> 16) & 0xFF) * inv);
+            uint32_t g = ((s4 >> 8) & 0xFF) + div255(((d4 >> 8) & 0xFF) * inv);
+            uint32_t b = (s4 & 0xFF) + div255((d4 & 0xFF) * inv);
+            out[x] = (std::min<uint32_t>(a, 255) << 24) | (std::min<uint32_t>(r, 255) << 16) |
+                     (std::min<uint32_t>(g, 255) << 8) | std::min<uint32_t>(b, 255);
+        }
+    }
+}
+
+}  // namespace
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
                             const Point& destPoint, bool mergeAlpha) {
@@ -267,44 +422,68 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     if (d.empty()) return;
     const int64_t sx0 = d.x - offX, sy0 = d.y - offY;
 
+    // A whole transparent picture replacing a whole transparent bitmap of its
+    // size: share the pixels instead of copying them.
+    if (!mergeAlpha && &source != this && source.transparent_ && transparent_ && sx0 == 0 &&
+        sy0 == 0 && d.x == 0 && d.y == 0 && d.w == width_ && d.h == height_ &&
+        source.width_ == width_ && source.height_ == height_) {
+        if (store_ != source.store_) {
+            store_ = source.store_;
+            surface_ = source.surface_;
+        }
+        return;
+    }
+
+    detach();
     Pixels dst = pixelsOf(surface_);
     Pixels src = pixelsOf(source.surface_);
     // Copying within one surface: read from a snapshot of the rows involved.
     std::vector<uint32_t> scratch;
-    if (&source == this) {
+    if (source.store_ == store_) {
         scratch.resize(static_cast<size_t>(d.w * d.h));
         for (int64_t y = 0; y < d.h; ++y)
             std::memcpy(&scratch[y * d.w], src.row(sy0 + y) + sx0, d.w * 4);
     }
+    // Row y of the copied part, its first pixel being source column sx0.
     auto srcRow = [&](int64_t y) -> const uint32_t* {
         return scratch.empty() ? src.row(sy0 + y) + sx0 : &scratch[y * d.w];
     };
 
     const bool srcOpaque = !source.transparent_;
-    for (int64_t y = 0; y < d.h; ++y) {
-        const uint32_t* in = srcRow(y);
-        uint32_t* out = dst.row(d.y + y) + d.x;
-        if (srcOpaque) {
-            // Every source pixel is whole: merging and replacing agree.
+    if (srcOpaque) {
+        // Every source pixel is whole: merging and replacing agree.
+        for (int64_t y = 0; y < d.h; ++y) {
+            const uint32_t* in = srcRow(y);
+            uint32_t* out = dst.row(d.y + y) + d.x;
             for (int64_t x = 0; x < d.w; ++x) out[x] = in[x] | 0xFF000000u;
-        } else if (!mergeAlpha) {
+        }
+    } else if (!mergeAlpha) {
+        for (int64_t y = 0; y < d.h; ++y) {
+            const uint32_t* in = srcRow(y);
+            uint32_t* out = dst.row(d.y + y) + d.x;
             if (transparent_) std::memcpy(out, in, d.w * 4);
             else
                 for (int64_t x = 0; x < d.w; ++x) out[x] = unpremultiply(in[x]) | 0xFF000000u;
-        } else {
-            for (int64_t x = 0; x < d.w; ++x) {
-                uint32_t s4 = in[x];
-                uint32_t sa = s4 >> 24;
-                if (sa == 255) {
-                    out[x] = s4;
-                } else if (sa != 0) {
-                    uint32_t inv = 255 - sa, d4 = transparent_ ? out[x] : (out[x] | 0xFF000000u);
-                    uint32_t a = sa + div255((d4 >> 24) * inv);
-                    uint32_t r = ((s4 >> 16) & 0xFF) + div255(((d4 >> 16) & 0xFF) * inv);
-                    uint32_t g = ((s4 >> 8) & 0xFF) + div255(((d4 >> 8) & 0xFF) * inv);
-                    uint32_t b = (s4 & 0xFF) + div255((d4 & 0xFF) * inv);
-                    out[x] = (a << 24) | (r << 16) | (g << 8) | b;
-                }
+        }
+    } else {
+        // Solid runs are row copies, clear runs are skipped, the rest merges.
+        detail::PixelStore& st = *source.store_;
+        if (st.runsVersion != st.version) buildRuns(st, source.width_, source.height_);
+        const bool destOpaque = !transparent_;
+        const int64_t sx1 = sx0 + d.w;
+        for (int64_t y = 0; y < d.h; ++y) {
+            const uint32_t* in = srcRow(y) - sx0;  // indexed by source column
+            uint32_t* out = dst.row(d.y + y) + d.x - sx0;
+            const detail::OpacityRun* run = st.runs.data() + st.rowStart[sy0 + y];
+            const detail::OpacityRun* last = st.runs.data() + st.rowStart[sy0 + y + 1];
+            for (; run != last; ++run) {
+                int64_t a = std::max<int64_t>(run->x, sx0);
+                int64_t b = std::min<int64_t>(int64_t(run->x) + run->len, sx1);
+                if (a >= b) continue;
+                if (run->kind == detail::OpacityRun::Solid)
+                    std::memcpy(out + a, in + a, size_t(b - a) * 4);
+                else if (run->kind == detail::OpacityRun::Mixed)
+                    blendSpan(out + a, in + a, b - a, destOpaque);
             }
         }
     }
@@ -317,6 +496,8 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
     if (!toPixelRect(r, ir)) return;
     IRect c = intersect(ir, IRect{0, 0, width_, height_});
     if (c.empty()) return;
+    detach();
+    if (!surface_) return;
     Pixels px = pixelsOf(surface_);
     for (int64_t y = c.y; y < c.y + c.h; ++y) {
         uint32_t* row = px.row(y);
@@ -336,6 +517,8 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    detach();
+    if (!surface_) return;
     Pixels px = pixelsOf(surface_);
     px.row(y)[x] = transparent_ ? premultiply(argb) : (argb | 0xFF000000u);
     markDirty();
@@ -343,6 +526,8 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    detach();
+    if (!surface_) return;
     Pixels px = pixelsOf(surface_);
     uint32_t& p = px.row(y)[x];
     // The pixel keeps its alpha; only its colour changes.
@@ -360,13 +545,12 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
 
 BitmapDataPtr BitmapData::clone() const {
-    auto copy = create(width_, height_, transparent_, 0);
-    if (surface_ && width_ > 0) {
-        Pixels src = pixelsOf(surface_);
-        Pixels dst = pixelsOf(copy->surface_);
-        for (int y = 0; y < height_; ++y) std::memcpy(dst.row(y), src.row(y), size_t(width_) * 4);
-        copy->markDirty();
-    }
+    // Shares the pixels: whichever of the two is drawn into first copies them.
+    auto copy = create(0, 0, transparent_, 0);
+    copy->store_ = store_;
+    copy->surface_ = surface_;
+    copy->width_ = width_;
+    copy->height_ = height_;
     if (!surface_) copy->dispose();
     return copy;
 }
@@ -484,7 +668,8 @@ void paintInto(BitmapData& target, BlendMode blend, const Rectangle* clipRect,
                const std::function<void(cairo_t*)>& paint) {
     if (!target.surface() || target.width() < 1) return;
     const bool manual = manualBlend(blend);
-    cairo_surface_t* dest = target.surface();
+    cairo_surface_t* dest = target.writableSurface();
+    if (!dest) return;
     cairo_surface_t* layer = nullptr;
     if (manual) {
         layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.width(), target.height());
