@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -85,7 +86,7 @@ double runBound(const std::vector<Placement>& where) {
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) pics[i][y * kSide + x] = pictureColor(i, x, y);
     return medianMicros(300, [&] {
-        std::fill(screen.begin(), screen.end(), kClear);
+        std::wmemset(reinterpret_cast<wchar_t*>(screen.data()), static_cast<wchar_t>(kClear), screen.size());
         for (int i = 0; i < kPictures; ++i) {
             const Placement& p = where[i];
             int x0 = std::max(0, p.x), x1 = std::min(kW, p.x + kSide);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/Display.h"
 #include "platform/convert.h"
@@ -104,6 +105,7 @@ struct PixelStore {
     // Runs of each row for `runsVersion`; row y's are runs[rowStart[y]] up to
     // runs[rowStart[y + 1]]. Rebuilt only when the pixels changed.
     uint64_t runsVersion = 0;
+    bool allSolid = false;  // every pixel fully opaque
     std::vector<uint32_t> rowStart;
     std::vector<OpacityRun> runs;
 };
@@ -206,6 +208,12 @@ struct Pixels {
     int stride = 0;
     uint32_t* row(int64_t y) const { return reinterpret_cast<uint32_t*>(data + y * stride); }
 };
+
+// The C library's wide fill is the fastest 32-bit fill at hand.
+static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+inline void fillPixels(uint32_t* out, int64_t n, uint32_t value) {
+    std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(value), static_cast<size_t>(n));
+}
 
 Pixels pixelsOf(cairo_surface_t* s) {
     cairo_surface_flush(s);
@@ -314,7 +322,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t color) {
     detach();
     if (!surface_) return;
     Pixels px = pixelsOf(surface_);
-    for (int64_t y = c.y; y < c.y + c.h; ++y) std::fill_n(px.row(y) + c.x, c.w, value);
+    for (int64_t y = c.y; y < c.y + c.h; ++y) fillPixels(px.row(y) + c.x, c.w, value);
     markDirty();
 }
 
@@ -352,6 +360,8 @@ void buildRuns(detail::PixelStore& st, int width, int height) {
         }
     }
     st.rowStart.push_back(static_cast<uint32_t>(st.runs.size()));
+    st.allSolid = std::all_of(st.runs.begin(), st.runs.end(),
+                              [](const Run& r) { return r.kind == Run::Solid; });
     st.runsVersion = st.version;
 }
 
@@ -471,6 +481,10 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
         if (st.runsVersion != st.version) buildRuns(st, source.width_, source.height_);
         const bool destOpaque = !transparent_;
         const int64_t sx1 = sx0 + d.w;
+        if (st.allSolid) {
+            for (int64_t y = 0; y < d.h; ++y)
+                std::memcpy(dst.row(d.y + y) + d.x, srcRow(y), size_t(d.w) * 4);
+        } else {
         for (int64_t y = 0; y < d.h; ++y) {
             const uint32_t* in = srcRow(y) - sx0;  // indexed by source column
             uint32_t* out = dst.row(d.y + y) + d.x - sx0;
@@ -485,6 +499,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
                 else if (run->kind == detail::OpacityRun::Mixed)
                     blendSpan(out + a, in + a, b - a, destOpaque);
             }
+        }
         }
     }
     markDirty();
