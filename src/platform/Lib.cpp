@@ -315,7 +315,22 @@ void Timer::stop() {
 }
 
 void Lib::fireTimers(int64_t now) {
-    std::vector<Timer*> snapshot = state().timers;
+    // The list may change while timers fire; a copy kept between polls (one
+    // per nesting depth) so that polling does not allocate.
+    static std::vector<std::vector<Timer*>> copies;
+    static size_t depth = 0;
+    if (copies.size() <= depth) copies.resize(depth + 1);
+    const size_t slot = depth++;
+    std::vector<Timer*> snapshot = std::move(copies[slot]);
+    snapshot.assign(state().timers.begin(), state().timers.end());
+    struct GiveBack {
+        std::vector<Timer*>& list;
+        size_t slot;
+        ~GiveBack() {
+            copies[slot] = std::move(list);
+            --depth;
+        }
+    } giveBack{snapshot, slot};
     for (Timer* t : snapshot) {
         if (!isRunning(t)) continue;  // stopped or destroyed by an earlier one
         if (!(static_cast<double>(now) >= t->due_)) continue;
