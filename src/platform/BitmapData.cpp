@@ -148,7 +148,9 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     surface_ = s;
     width_ = width;
     height_ = height;
-    if (width_ > 0) fillRect(rect(), fillColor);
+    // A new image surface is already all zero: transparent black needs no fill.
+    const uint32_t value = transparent ? premultiply(fillColor) : (fillColor | 0xFF000000u);
+    if (width_ > 0 && value != 0) fillRect(rect(), fillColor);
 }
 
 BitmapData::~BitmapData() = default;
