@@ -53,11 +53,14 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
-// Loads of level `id` (each followed by the step that makes it current).
-double timeLoad(replay::Driver& d, int id) {
+// Loads of level `id` (each followed by the step that makes it current);
+// `split` gets the constructor's part.
+double timeLoad(replay::Driver& d, int id, double* split = nullptr) {
     auto t0 = Clock::now();
     d.startLevel(id);
+    auto t1 = Clock::now();
     d.step();
+    if (split) *split = ms(t0, t1);
     return ms(t0, Clock::now());
 }
 
@@ -67,7 +70,10 @@ void loads() {
     const int ids[] = {12, 1, 30};
     const char* names[] = {"Level1", "draftLevel1", "EndLevel"};
     std::printf("Level loads (ms, incl. the step that makes the level current; goal <= 5):\n");
-    std::printf("  first in this process: %s %.2f\n", names[0], timeLoad(d, ids[0]));
+    double made = 0;
+    const double first = timeLoad(d, ids[0], &made);
+    std::printf("  first in this process: %s %.2f (world made %.2f, first step + render %.2f)\n",
+                names[0], first, made, first - made);
     for (int i = 0; i < 3; ++i) {
         std::vector<double> t;
         for (int k = 0; k < 15; ++k) t.push_back(timeLoad(d, ids[i]));
@@ -142,8 +148,10 @@ void play(const char* name, const char* script, int extraSteps) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     loads();
+    // "loads" alone: only the level loads (for profiling them).
+    if (argc > 1 && std::string(argv[1]) == "loads") return 0;
     std::printf("Step + render per level, playthrough scripts (goal: median <= 0.15 ms, p99 <= 0.3 ms; 0 allocations):\n");
     play("Level1", "level1.txt", 600);
     play("Level1 bonus", "level1_bonus.txt", 600);

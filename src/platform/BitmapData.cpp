@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -96,12 +98,22 @@ struct OpacityRun {
 // The pixels behind one or more bitmaps, and what is known of their alpha.
 struct PixelStore {
     explicit PixelStore(cairo_surface_t* s) : surface(s), version(++lastVersion) {}
-    ~PixelStore() { cairo_surface_destroy(surface); }
+    // A picture still in its PNG bytes, decoded when its pixels are first needed.
+    PixelStore(std::vector<uint8_t> bytes, int w, int h)
+        : surface(nullptr), version(++lastVersion), png(std::move(bytes)), width(w), height(h) {}
+    ~PixelStore() {
+        if (surface) cairo_surface_destroy(surface);
+    }
     PixelStore(const PixelStore&) = delete;
     PixelStore& operator=(const PixelStore&) = delete;
 
+    cairo_surface_t* ensure();
+
     cairo_surface_t* surface;
     uint64_t version;
+    std::vector<uint8_t> png;
+    int width = 0, height = 0;
+    bool failed = false;
     // Runs of each row for `runsVersion`; row y's are runs[rowStart[y]] up to
     // runs[rowStart[y + 1]]. Rebuilt only when the pixels changed.
     uint64_t runsVersion = 0;
@@ -136,6 +148,14 @@ uint32_t unpremultiply(uint32_t pargb) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : transparent_(transparent) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) width = height = 0;
+    if (transparent && width > 0 && premultiply(fillColor) == 0) {
+        // All clear: the pixels are made when first used, and never when the
+        // bitmap is replaced or shared first (every image's buffer is).
+        store_ = std::make_shared<detail::PixelStore>(std::vector<uint8_t>(), width, height);
+        width_ = width;
+        height_ = height;
+        return;
+    }
     cairo_surface_t* s = cairo_image_surface_create(
         transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -161,8 +181,8 @@ bool BitmapData::sharesPixels() const { return store_ && store_.use_count() > 1;
 
 void BitmapData::detach() {
     if (!store_ || store_.use_count() < 2) return;
-    cairo_surface_flush(surface_);
-    cairo_surface_t* s = cairo_image_surface_create(cairo_image_surface_get_format(surface_),
+    cairo_surface_flush(pix());
+    cairo_surface_t* s = cairo_image_surface_create(cairo_image_surface_get_format(pix()),
                                                     width_, height_);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         // Out of memory: this bitmap loses its pixels rather than spoil the others'.
@@ -170,9 +190,9 @@ void BitmapData::detach() {
         dispose();
         return;
     }
-    const uint8_t* from = cairo_image_surface_get_data(surface_);
+    const uint8_t* from = cairo_image_surface_get_data(pix());
     uint8_t* to = cairo_image_surface_get_data(s);
-    const int fromStride = cairo_image_surface_get_stride(surface_);
+    const int fromStride = cairo_image_surface_get_stride(pix());
     const int toStride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < height_; ++y)
         std::memcpy(to + size_t(y) * toStride, from + size_t(y) * fromStride, size_t(width_) * 4);
@@ -181,9 +201,14 @@ void BitmapData::detach() {
     surface_ = s;
 }
 
+cairo_surface_t* BitmapData::pix() const {
+    if (!surface_ && store_) surface_ = store_->ensure();
+    return surface_;
+}
+
 cairo_surface_t* BitmapData::writableSurface() {
     detach();
-    return surface_;
+    return pix();
 }
 
 BitmapDataPtr BitmapData::create(int width, int height, bool transparent, uint32_t fillColor) {
@@ -191,8 +216,8 @@ BitmapDataPtr BitmapData::create(int width, int height, bool transparent, uint32
 }
 
 void BitmapData::markDirty() {
-    if (!surface_) return;
-    cairo_surface_mark_dirty(surface_);
+    if (!pix()) return;
+    cairo_surface_mark_dirty(pix());
     store_->version = ++lastVersion;
 }
 
@@ -269,28 +294,208 @@ BitmapDataPtr finishPngRead(png_image& image) {
 
 }  // namespace
 
-BitmapDataPtr BitmapData::load(const std::string& path) {
-    png_image image = newPngImage();
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    return finishPngRead(image);
+namespace {
+
+// The plain 8-bit RGB and RGBA files (every picture of the game) are read
+// row by row straight into the surface: the general reader below goes
+// through a colour-managed path that is many times slower on pictures with
+// soft edges. Files that carry colour information, other depths or palettes
+// keep the general reader, so that they decode exactly as before.
+struct PngCursor {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void readFromCursor(png_structp png, png_bytep out, png_size_t n) {
+    auto* c = static_cast<PngCursor*>(png_get_io_ptr(png));
+    if (n > c->size - c->at) png_error(png, "truncated");
+    std::memcpy(out, c->data + c->at, n);
+    c->at += n;
 }
 
-BitmapDataPtr BitmapData::loadFromBytes(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return nullptr;
+void quietWarning(png_structp, png_const_charp) {}
+
+// setjmp lives in these two functions alone, with plain locals only.
+bool readPlainHeader(png_structp png, png_infop info, png_uint_32* w, png_uint_32* h, int* channels) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    const int type = png_get_color_type(png, info);
+    if (depth != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGB_ALPHA)) return false;
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return false;
+    if (png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP |
+                                     PNG_INFO_cHRM | PNG_INFO_sBIT))
+        return false;
+    *w = png_get_image_width(png, info);
+    *h = png_get_image_height(png, info);
+    *channels = type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
+    return true;
+}
+
+bool readPlainRows(png_structp png, uint8_t* surface, int stride, png_uint_32 w, png_uint_32 h,
+                   int channels, uint8_t* row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, row, nullptr);
+        auto* out = reinterpret_cast<uint32_t*>(surface + size_t(y) * stride);
+        const uint8_t* in = row;
+        for (png_uint_32 x = 0; x < w; ++x, in += channels) {
+            const uint32_t a = channels == 4 ? in[3] : 255;
+            out[x] = premultiply((a << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2]);
+        }
+    }
+    return true;
+}
+
+// Null when the file is not a plain one (or is damaged): the caller then
+// tries the general reader.
+cairo_surface_t* decodePlainPng(const uint8_t* data, size_t size) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    if (!png) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    struct Free {
+        png_structp* png;
+        png_infop* info;
+        ~Free() { png_destroy_read_struct(png, info, nullptr); }
+    } free{&png, &info};
+    if (!info) return nullptr;
+    PngCursor cursor{data, size, 0};
+    png_set_read_fn(png, &cursor, readFromCursor);
+    png_uint_32 w = 0, h = 0;
+    int channels = 0;
+    if (!readPlainHeader(png, info, &w, &h, &channels)) return nullptr;
+    if (w == 0 || h == 0 || w > png_uint_32(kMaxSide) || h > png_uint_32(kMaxSide)) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    std::vector<uint8_t> row(size_t(w) * channels);
+    cairo_surface_flush(s);
+    if (!readPlainRows(png, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), w, h,
+                       channels, row.data())) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// A PNG whose chunks are all there, in order, from the header to the end;
+// width and height from its header. Cut or mangled files fail here.
+bool wholePng(const std::vector<uint8_t>& b, int& w, int& h) {
+    if (b.size() < 8 + 25 || png_sig_cmp(b.data(), 0, 8) != 0) return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+    };
+    if (be32(8) != 13 || std::memcmp(&b[12], "IHDR", 4) != 0) return false;
+    const uint32_t pw = be32(16), ph = be32(20);
+    if (pw == 0 || ph == 0 || pw > uint32_t(kMaxSide) || ph > uint32_t(kMaxSide)) return false;
+    bool data = false;
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint64_t len = be32(at);
+        if (len > b.size() - at - 12) return false;
+        if (std::memcmp(&b[at + 4], "IDAT", 4) == 0) data = data || len > 0;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0) {
+            if (!data) return false;
+            w = int(pw);
+            h = int(ph);
+            return true;
+        }
+        at += 12 + len;
+    }
+    return false;
+}
+
+// Any PNG into a new surface, or null.
+cairo_surface_t* decodePng(const std::vector<uint8_t>& bytes) {
+    if (cairo_surface_t* s = decodePlainPng(bytes.data(), bytes.size())) return s;
     png_image image = newPngImage();
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         png_image_free(&image);
         return nullptr;
     }
-    return finishPngRead(image);
+    BitmapDataPtr bmp = finishPngRead(image);
+    if (!bmp) return nullptr;
+    return cairo_surface_reference(bmp->surface());
 }
 
+}  // namespace
+
+BitmapDataPtr BitmapData::load(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return nullptr;
+    return loadFromBytes(bytes);
+}
+
+BitmapDataPtr BitmapData::loadFromBytes(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return nullptr;
+    int w = 0, h = 0;
+    if (wholePng(bytes, w, h)) {
+        // Decoded on first use: a picture that is never drawn costs no pixels.
+        auto bmp = create(0, 0, true, 0);
+        bmp->store_ = std::make_shared<detail::PixelStore>(bytes, w, h);
+        bmp->surface_ = nullptr;
+        bmp->width_ = w;
+        bmp->height_ = h;
+        return bmp;
+    }
+    cairo_surface_t* s = decodePng(bytes);
+    if (!s) return nullptr;
+    auto bmp = create(0, 0, true, 0);
+    bmp->store_ = std::make_shared<detail::PixelStore>(s);
+    bmp->surface_ = s;
+    bmp->width_ = cairo_image_surface_get_width(s);
+    bmp->height_ = cairo_image_surface_get_height(s);
+    return bmp;
+}
+
+namespace detail {
+
+cairo_surface_t* PixelStore::ensure() {
+    if (surface || failed) return surface;
+    if (png.empty()) {
+        // A clear bitmap made without pixels; new image surfaces are all zero.
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            // Out of memory: the bitmap then has no pixels and ignores drawing.
+            cairo_surface_destroy(surface);
+            surface = nullptr;
+            failed = true;
+        }
+        return surface;
+    }
+    surface = decodePng(png);
+    std::vector<uint8_t>().swap(png);
+    // Bytes that passed the check at load time but still do not decode:
+    // the picture reads as transparent rather than failing later users.
+    if (!surface || cairo_image_surface_get_width(surface) != width ||
+        cairo_image_surface_get_height(surface) != height) {
+        if (surface) cairo_surface_destroy(surface);
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            surface = nullptr;
+            failed = true;
+        }
+    }
+    return surface;
+}
+
+}  // namespace detail
+
 bool BitmapData::savePng(const std::string& path) const {
-    if (!surface_ || width_ < 1 || height_ < 1) return false;
-    Pixels px = pixelsOf(surface_);
+    if (!pix() || width_ < 1 || height_ < 1) return false;
+    Pixels px = pixelsOf(pix());
     const int channels = transparent_ ? 4 : 3;
     std::vector<uint8_t> buf(static_cast<size_t>(width_) * height_ * channels);
     uint8_t* out = buf.data();
@@ -315,15 +520,15 @@ bool BitmapData::savePng(const std::string& path) const {
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t color) {
-    if (!surface_) return;
+    if (!pix()) return;
     IRect ir;
     if (!toPixelRect(r, ir)) return;
     IRect c = intersect(ir, IRect{0, 0, width_, height_});
     if (c.empty()) return;
     uint32_t value = transparent_ ? premultiply(color) : (color | 0xFF000000u);
     detach();
-    if (!surface_) return;
-    Pixels px = pixelsOf(surface_);
+    if (!pix()) return;
+    Pixels px = pixelsOf(pix());
     for (int64_t y = c.y; y < c.y + c.h; ++y) fillPixels(px.row(y) + c.x, c.w, value);
     markDirty();
 }
@@ -420,7 +625,7 @@ void blendSpan(uint32_t* out, const uint32_t* in, int64_t n, bool destOpaque) {
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
                             const Point& destPoint, bool mergeAlpha) {
-    if (!surface_ || !source.surface_) return;
+    if (!store_ || !source.store_) return;
     IRect sr;
     int32_t dx32, dy32;
     if (!toPixelRect(sourceRect, sr) || !toPixel(destPoint.x, dx32) || !toPixel(destPoint.y, dy32))
@@ -447,8 +652,9 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     }
 
     detach();
-    Pixels dst = pixelsOf(surface_);
-    Pixels src = pixelsOf(source.surface_);
+    if (!pix() || !source.pix()) return;
+    Pixels dst = pixelsOf(pix());
+    Pixels src = pixelsOf(source.pix());
     // Copying within one surface: read from a snapshot of the rows involved.
     std::vector<uint32_t> scratch;
     if (source.store_ == store_) {
@@ -508,14 +714,14 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 }
 
 void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
-    if (!surface_) return;
+    if (!pix()) return;
     IRect ir;
     if (!toPixelRect(r, ir)) return;
     IRect c = intersect(ir, IRect{0, 0, width_, height_});
     if (c.empty()) return;
     detach();
-    if (!surface_) return;
-    Pixels px = pixelsOf(surface_);
+    if (!pix()) return;
+    Pixels px = pixelsOf(pix());
     for (int64_t y = c.y; y < c.y + c.h; ++y) {
         uint32_t* row = px.row(y);
         for (int64_t x = c.x; x < c.x + c.w; ++x) {
@@ -533,19 +739,19 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!pix() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     detach();
-    if (!surface_) return;
-    Pixels px = pixelsOf(surface_);
+    if (!pix()) return;
+    Pixels px = pixelsOf(pix());
     px.row(y)[x] = transparent_ ? premultiply(argb) : (argb | 0xFF000000u);
     markDirty();
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!pix() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     detach();
-    if (!surface_) return;
-    Pixels px = pixelsOf(surface_);
+    if (!pix()) return;
+    Pixels px = pixelsOf(pix());
     uint32_t& p = px.row(y)[x];
     // The pixel keeps its alpha; only its colour changes.
     p = transparent_ ? premultiply((p & 0xFF000000u) | (rgb & 0xFFFFFF)) : (rgb | 0xFF000000u);
@@ -553,8 +759,8 @@ void BitmapData::setPixel(int x, int y, uint32_t rgb) {
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    Pixels px = pixelsOf(surface_);
+    if (!pix() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    Pixels px = pixelsOf(pix());
     uint32_t p = px.row(y)[x];
     return transparent_ ? unpremultiply(p) : (p | 0xFF000000u);
 }
@@ -568,7 +774,7 @@ BitmapDataPtr BitmapData::clone() const {
     copy->surface_ = surface_;
     copy->width_ = width_;
     copy->height_ = height_;
-    if (!surface_) copy->dispose();
+    if (!store_) copy->dispose();
     return copy;
 }
 
@@ -606,7 +812,7 @@ void blendManually(BitmapData& target, cairo_surface_t* layer, BlendMode blend,
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix,
                       const ColorTransform* colorTransform, BlendMode blend,
                       const Rectangle* clipRect, bool smoothing) {
-    if (!surface_ || !source.surface_ || source.width_ < 1) return;
+    if (!pix() || !source.pix() || source.width_ < 1) return;
     Matrix m = matrix ? *matrix : Matrix();
     if (!detail::drawableMatrix(m)) return;
     if (clipRect && !detail::finiteRect(*clipRect)) return;
@@ -626,7 +832,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix,
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix,
                       const ColorTransform* colorTransform, BlendMode blend,
                       const Rectangle* clipRect, bool smoothing) {
-    if (!surface_) return;
+    if (!pix()) return;
     struct SmoothingScope {
         bool saved = detail::forceSmoothing;
         explicit SmoothingScope(bool on) { detail::forceSmoothing = saved || on; }

@@ -35,7 +35,8 @@ public:
 
     static BitmapDataPtr create(int width, int height, bool transparent = true,
                                 uint32_t fillColor = 0xFFFFFFFF);
-    // Decodes a PNG file; null when the file is missing or not a PNG.
+    // Reads a PNG file; null when the file is missing, not a PNG or cut
+    // short. The pixels are decoded when they are first used.
     static BitmapDataPtr load(const std::string& path);
     // Decodes PNG bytes held in memory; null when they are not a PNG.
     static BitmapDataPtr loadFromBytes(const std::vector<uint8_t>& bytes);
@@ -46,7 +47,7 @@ public:
     int height() const { return height_; }
     bool transparent() const { return transparent_; }
     Rectangle rect() const { return Rectangle(0, 0, width_, height_); }
-    bool disposed() const { return surface_ == nullptr; }
+    bool disposed() const { return store_ == nullptr; }
 
     // Replaces the pixels of `r` (clipped to the surface) with `color`.
     void fillRect(const Rectangle& r, uint32_t color);
@@ -85,7 +86,7 @@ public:
 
     // For the platform layer's own drawing (display list, vector graphics,
     // text): the pixels to read. They may be shared with other bitmaps.
-    cairo_surface_t* surface() const { return surface_; }
+    cairo_surface_t* surface() const { return pix(); }
     // The pixels to draw into with Cairo directly: this bitmap's own from
     // now on. Call markDirty() after drawing.
     cairo_surface_t* writableSurface();
@@ -98,12 +99,14 @@ public:
     bool sharesPixels() const;
 
 private:
+    // The pixels, decoded first when the bitmap was loaded and not used yet.
+    cairo_surface_t* pix() const;
     void detach();
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;
     std::shared_ptr<detail::PixelStore> store_;
-    cairo_surface_t* surface_ = nullptr;  // store_'s surface, kept at hand
+    mutable cairo_surface_t* surface_ = nullptr;  // store_'s surface once decoded, kept at hand
 };
 
 // Premultiplied <-> straight pixel helpers shared by the bitmap code.

@@ -154,7 +154,9 @@ Bitmap::Bitmap(BitmapDataPtr data, PixelSnapping snapping, bool smooth)
 
 void Bitmap::render(cairo_t* cr, const Matrix& toTarget, double parentAlpha) const {
     if (!bitmapData || bitmapData->disposed() || bitmapData->width() < 1) return;
-    detail::paintSurface(cr, bitmapData->surface(), toTarget, parentAlpha,
+    cairo_surface_t* pixels = bitmapData->surface();
+    if (!pixels) return;
+    detail::paintSurface(cr, pixels, toTarget, parentAlpha,
                          smoothing || detail::forceSmoothing);
 }
 

@@ -224,6 +224,7 @@ void SdlBackend::present(const BitmapData& frame) {
         texH_ = frame.height();
     }
     cairo_surface_t* s = frame.surface();
+    if (!s) return;
     cairo_surface_flush(s);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s),
                       cairo_image_surface_get_stride(s));
