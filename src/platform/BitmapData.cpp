@@ -315,6 +315,8 @@ void readFromCursor(png_structp png, png_bytep out, png_size_t n) {
 }
 
 void quietWarning(png_structp, png_const_charp) {}
+// A file that fails here is tried again by the general reader, which reports.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // setjmp lives in these two functions alone, with plain locals only.
 bool readPlainHeader(png_structp png, png_infop info, png_uint_32* w, png_uint_32* h, int* channels) {
@@ -352,7 +354,7 @@ bool readPlainRows(png_structp png, uint8_t* surface, int stride, png_uint_32 w,
 // tries the general reader.
 cairo_surface_t* decodePlainPng(const uint8_t* data, size_t size) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return nullptr;
     png_infop info = png_create_info_struct(png);
     struct Free {

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/Graphics.h"
 #include "platform/detail/DisplayRegistry.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -29,6 +30,19 @@ struct LibState {
     bool closed = false;
     double nextFrame = 0;
     BitmapDataPtr frame;
+    // What the window shows when the host scales the screen itself: nothing
+    // is uploaded again while all of it stays the same.
+    struct Shown {
+        const BitmapData* picture = nullptr;
+        uint64_t version = 0;
+        Matrix placement;
+        int width = 0, height = 0;
+        uint32_t background = 0;
+        bool operator==(const Shown& o) const {
+            return picture == o.picture && version == o.version && placement == o.placement &&
+                   width == o.width && height == o.height && background == o.background;
+        }
+    } shown;
     std::map<int, std::vector<double>> joyAxes;  // last value of every axis, per device
     std::string company, file, packageName, version;
 };
@@ -176,6 +190,37 @@ void handle(const RawEvent& r) {
     }
 }
 
+// The display list is a single opaque bitmap, fully visible, placed by a
+// scale and a move (containers and empty sprites around it): the host can
+// then scale it into the window itself instead of the whole window being
+// composed here. `found` and `where` receive the bitmap and its placement.
+bool singlePicture(const DisplayObject& obj, const Matrix& toStage, double alpha, const Bitmap*& found,
+                   Matrix& where) {
+    if (const auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
+        if (found || alpha != 1 || !bmp->bitmapData || bmp->bitmapData->disposed() ||
+            bmp->bitmapData->width() < 1 || bmp->bitmapData->transparent())
+            return false;
+        if (toStage.b != 0 || toStage.c != 0 || !(toStage.a > 0) || !(toStage.d > 0) ||
+            !std::isfinite(toStage.a) || !std::isfinite(toStage.d) || !std::isfinite(toStage.tx) ||
+            !std::isfinite(toStage.ty))
+            return false;
+        found = bmp;
+        where = toStage;
+        return true;
+    }
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj);
+    if (!container) return false;  // text fields and other drawn objects
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&obj))
+        if (!const_cast<Sprite*>(sprite)->graphics().empty()) return false;
+    for (const DisplayObjectPtr& c : container->children()) {
+        if (!c->visible) continue;
+        Matrix m = c->matrix();
+        m.concat(toStage);
+        if (!singlePicture(*c, m, alpha * c->alpha, found, where)) return false;
+    }
+    return true;
+}
+
 void stageFrame(int64_t now) {
     auto& s = state();
     if (static_cast<double>(now) < s.nextFrame) return;
@@ -187,6 +232,20 @@ void stageFrame(int64_t now) {
     if (s.closed || !s.backend || !s.stage || !s.backend->wantsFrames()) return;
     int w = s.backend->windowWidth(), h = s.backend->windowHeight();
     if (w < 1 || h < 1) return;
+    const Bitmap* picture = nullptr;
+    Matrix where;
+    if (singlePicture(*s.stage, Matrix(), 1.0, picture, where) && picture) {
+        LibState::Shown now{picture->bitmapData.get(), picture->bitmapData->version(), where, w, h,
+                            s.stage->color};
+        if (now == s.shown && !s.backend->needsRepaint()) return;
+        if (s.backend->presentPicture(*picture->bitmapData, where, s.stage->color)) {
+            s.shown = now;
+            // The window-sized frame is not needed on this path.
+            s.frame.reset();
+            return;
+        }
+    }
+    s.shown = LibState::Shown();
     if (!s.frame || s.frame->width() != w || s.frame->height() != h)
         s.frame = BitmapData::create(w, h, false, 0);
     s.stage->compose(*s.frame);
