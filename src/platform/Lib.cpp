@@ -1,7 +1,10 @@
 #include "platform/Lib.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -43,6 +46,9 @@ struct LibState {
                    width == o.width && height == o.height && background == o.background;
         }
     } shown;
+    // A copy of the pixels shown last: a new render of an unchanged scene
+    // is not uploaded again either.
+    BitmapDataPtr shownPixels;
     std::map<int, std::vector<double>> joyAxes;  // last value of every axis, per device
     std::string company, file, packageName, version;
 };
@@ -190,6 +196,24 @@ void handle(const RawEvent& r) {
     }
 }
 
+// Two opaque bitmaps of one size with the same pixels.
+bool samePixels(const BitmapData& a, const BitmapData& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    cairo_surface_t* sa = a.surface();
+    cairo_surface_t* sb = b.surface();
+    if (!sa || !sb) return false;
+    if (sa == sb) return true;
+    cairo_surface_flush(sa);
+    cairo_surface_flush(sb);
+    const uint8_t* pa = cairo_image_surface_get_data(sa);
+    const uint8_t* pb = cairo_image_surface_get_data(sb);
+    const int ra = cairo_image_surface_get_stride(sa), rb = cairo_image_surface_get_stride(sb);
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(pa + size_t(y) * ra, pb + size_t(y) * rb, size_t(a.width()) * 4) != 0)
+            return false;
+    return true;
+}
+
 // The display list is a single opaque bitmap, fully visible, placed by a
 // scale and a move (containers and empty sprites around it): the host can
 // then scale it into the window itself instead of the whole window being
@@ -237,9 +261,23 @@ void stageFrame(int64_t now) {
     if (singlePicture(*s.stage, Matrix(), 1.0, picture, where) && picture) {
         LibState::Shown now{picture->bitmapData.get(), picture->bitmapData->version(), where, w, h,
                             s.stage->color};
-        if (now == s.shown && !s.backend->needsRepaint()) return;
-        if (s.backend->presentPicture(*picture->bitmapData, where, s.stage->color)) {
+        const BitmapData& pixels = *picture->bitmapData;
+        if (!s.backend->needsRepaint()) {
+            if (now == s.shown) return;
+            LibState::Shown again = now;
+            again.picture = s.shown.picture;
+            again.version = s.shown.version;
+            if (again == s.shown && s.shownPixels && samePixels(*s.shownPixels, pixels)) {
+                s.shown = now;
+                return;
+            }
+        }
+        if (s.backend->presentPicture(pixels, where, s.stage->color)) {
             s.shown = now;
+            if (!s.shownPixels || s.shownPixels->width() != pixels.width() ||
+                s.shownPixels->height() != pixels.height())
+                s.shownPixels = BitmapData::create(pixels.width(), pixels.height(), false, 0);
+            s.shownPixels->copyPixels(pixels, pixels.rect(), Point(0, 0), false);
             // The window-sized frame is not needed on this path.
             s.frame.reset();
             return;

@@ -105,6 +105,17 @@ TEST_F(PresentPicture, TheVisibleBufferGoesToTheHostWithItsPlacement) {
     host->repaint = true;
     frame();
     EXPECT_EQ(host->shown.size(), 5u);
+
+    // The other buffer redrawn with exactly the pixels on show: nothing to show.
+    hiddenBuffer->bitmapData->fillRect(hiddenBuffer->bitmapData->rect(), 0xFF202020);
+    shownBuffer->bitmapData->fillRect(shownBuffer->bitmapData->rect(), 0xFF202020);
+    shownBuffer->visible = true;
+    hiddenBuffer->visible = false;
+    frame();
+    EXPECT_EQ(host->shown.size(), 5u);
+    shownBuffer->bitmapData->setPixel32(0, 0, 0xFF000000);
+    frame();
+    EXPECT_EQ(host->shown.size(), 6u);
 }
 
 TEST_F(PresentPicture, AnythingElseOnTheStageIsComposedAsBefore) {

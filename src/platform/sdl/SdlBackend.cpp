@@ -36,6 +36,13 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::open(const WindowSettings& settings) {
     if (window_) return true;
     if (!initialized_) {
+        // Measured under X without a GPU: the software renderer on the plain
+        // window surface starts several times faster, needs a fifth of the
+        // memory and less CPU at 1920 x 1080 than a renderer (or a window
+        // surface) going through a software OpenGL stack. The environment
+        // can still choose otherwise.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(kSubsystems) != 0) return false;
         initialized_ = true;
         start_ = SDL_GetTicks64();
@@ -47,7 +54,7 @@ bool SdlBackend::open(const WindowSettings& settings) {
                                SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return false;
     // Presenting must never wait for the display: no vsync.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         SDL_DestroyWindow(window_);
