@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "lvls/VDKLvlSelect.h"
@@ -102,10 +103,12 @@ void measureAt(TimedHost& host, SDL_Window* window, int w, int h) {
     host.everyFrame = true;
     host.times.clear();
     const int shownBefore = host.shown;
+    const uint64_t allocs0 = alloccount::allocations;
     const double cpu0 = cpuSeconds();
     auto t0 = Clock::now();
     runFor(2000);
     const double wall = msSince(t0) / 1000.0, cpu = cpuSeconds() - cpu0;
+    const uint64_t allocs = alloccount::allocations - allocs0;
     host.everyFrame = false;
     const double perFrame = median(host.times);
     // The old way, in the same run: compose the whole window, then upload it.
@@ -121,10 +124,12 @@ void measureAt(TimedHost& host, SDL_Window* window, int w, int h) {
     std::printf("  %dx%d: %.3f ms per shown frame = %.1f%% of a 16.7 ms frame (goal <= 10%%); "
                 "composing and showing the whole window instead: %.3f ms\n"
                 "    every frame shown: %d in %.1f s, CPU %.0f%% of a core | idle hub: %d shown in %.1f s, "
-                "CPU %.0f%% of a core | resident %.1f MB (goal <= 60)\n",
+                "CPU %.0f%% of a core | resident %.1f MB (goal <= 60)\n"
+                "    heap allocations with every frame shown: %.1f per shown frame (steps, renders and showing)\n",
                 platform::Lib::stage()->stageWidth, platform::Lib::stage()->stageHeight, perFrame,
                 perFrame / (1000.0 / 60) * 100, median(old), host.shown - shownBefore, wall,
-                cpu / wall * 100, idleShown, idleWall, idleCpu / idleWall * 100, residentKb() / 1024.0);
+                cpu / wall * 100, idleShown, idleWall, idleCpu / idleWall * 100, residentKb() / 1024.0,
+                double(allocs) / std::max(1, host.shown - shownBefore));
 }
 
 }  // namespace
