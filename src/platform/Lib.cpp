@@ -221,8 +221,10 @@ bool samePixels(const BitmapData& a, const BitmapData& b) {
 bool singlePicture(const DisplayObject& obj, const Matrix& toStage, double alpha, const Bitmap*& found,
                    Matrix& where) {
     if (const auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
-        if (found || alpha != 1 || !bmp->bitmapData || bmp->bitmapData->disposed() ||
-            bmp->bitmapData->width() < 1 || bmp->bitmapData->transparent())
+        // The host scales by nearest pixels: a smoothed bitmap is composed here.
+        if (found || alpha != 1 || bmp->smoothing || detail::forceSmoothing || !bmp->bitmapData ||
+            bmp->bitmapData->disposed() || bmp->bitmapData->width() < 1 ||
+            bmp->bitmapData->transparent())
             return false;
         if (toStage.b != 0 || toStage.c != 0 || !(toStage.a > 0) || !(toStage.d > 0) ||
             !std::isfinite(toStage.a) || !std::isfinite(toStage.d) || !std::isfinite(toStage.tx) ||

@@ -130,6 +130,7 @@ TEST_F(PresentPicture, AnythingElseOnTheStageIsComposedAsBefore) {
         {"a half-transparent screen", [&] { screen->alpha = 0.5; }},
         {"a second bitmap", [&] { scratch->addChild(std::make_shared<Bitmap>(BitmapData::create(4, 4, false, 0))); }},
         {"a transparent bitmap", [&] { shownBuffer->bitmapData = BitmapData::create(639, 480, true, 0x80FFFFFF); }},
+        {"a smoothed screen", [&] { shownBuffer->smoothing = true; }},
     };
     for (const Case& c : cases) {
         SetUp();
