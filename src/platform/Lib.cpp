@@ -247,6 +247,50 @@ bool singlePicture(const DisplayObject& obj, const Matrix& toStage, double alpha
     return true;
 }
 
+// Shows the stage through the host's own scaling when the stage is a single
+// picture; true when that is done (or when nothing changed, so nothing had
+// to be). Composing is then left out.
+bool showPicture(LibState& s, int w, int h) {
+    const Bitmap* picture = nullptr;
+    Matrix where;
+    if (!singlePicture(*s.stage, Matrix(), 1.0, picture, where) || !picture) return false;
+    LibState::Shown now{picture->bitmapData.get(), picture->bitmapData->version(), where, w, h,
+                        s.stage->color};
+    const BitmapData& pixels = *picture->bitmapData;
+    if (!s.backend->needsRepaint()) {
+        if (now == s.shown) return true;
+        LibState::Shown again = now;
+        again.picture = s.shown.picture;
+        again.version = s.shown.version;
+        if (again == s.shown && s.shownPixels && samePixels(*s.shownPixels, pixels)) {
+            s.shown = now;
+            return true;
+        }
+    }
+    if (!s.backend->presentPicture(pixels, where, s.stage->color)) return false;
+    s.shown = now;
+    if (!s.shownPixels || s.shownPixels->width() != pixels.width() ||
+        s.shownPixels->height() != pixels.height())
+        s.shownPixels = BitmapData::create(pixels.width(), pixels.height(), false, 0);
+    s.shownPixels->copyPixels(pixels, pixels.rect(), Point(0, 0), false);
+    // The window-sized frame is not needed on this path.
+    s.frame.reset();
+    return true;
+}
+
+bool canShow(const LibState& s) {
+    return !s.closed && s.backend && s.stage && s.backend->wantsFrames() &&
+           s.backend->windowWidth() > 0 && s.backend->windowHeight() > 0;
+}
+
+// Between stage frames: a host that scales the picture itself shows a new
+// render at once instead of at the next stage frame.
+void showNewRender() {
+    auto& s = state();
+    if (!s.shown.picture || !canShow(s)) return;
+    if (!showPicture(s, s.backend->windowWidth(), s.backend->windowHeight())) s.shown = LibState::Shown();
+}
+
 void stageFrame(int64_t now) {
     auto& s = state();
     if (static_cast<double>(now) < s.nextFrame) return;
@@ -255,36 +299,9 @@ void stageFrame(int64_t now) {
     if (s.nextFrame <= static_cast<double>(now)) s.nextFrame = static_cast<double>(now) + period;
 
     detail::dispatchToListeners(Event::ENTER_FRAME);
-    if (s.closed || !s.backend || !s.stage || !s.backend->wantsFrames()) return;
+    if (!canShow(s)) return;
     int w = s.backend->windowWidth(), h = s.backend->windowHeight();
-    if (w < 1 || h < 1) return;
-    const Bitmap* picture = nullptr;
-    Matrix where;
-    if (singlePicture(*s.stage, Matrix(), 1.0, picture, where) && picture) {
-        LibState::Shown now{picture->bitmapData.get(), picture->bitmapData->version(), where, w, h,
-                            s.stage->color};
-        const BitmapData& pixels = *picture->bitmapData;
-        if (!s.backend->needsRepaint()) {
-            if (now == s.shown) return;
-            LibState::Shown again = now;
-            again.picture = s.shown.picture;
-            again.version = s.shown.version;
-            if (again == s.shown && s.shownPixels && samePixels(*s.shownPixels, pixels)) {
-                s.shown = now;
-                return;
-            }
-        }
-        if (s.backend->presentPicture(pixels, where, s.stage->color)) {
-            s.shown = now;
-            if (!s.shownPixels || s.shownPixels->width() != pixels.width() ||
-                s.shownPixels->height() != pixels.height())
-                s.shownPixels = BitmapData::create(pixels.width(), pixels.height(), false, 0);
-            s.shownPixels->copyPixels(pixels, pixels.rect(), Point(0, 0), false);
-            // The window-sized frame is not needed on this path.
-            s.frame.reset();
-            return;
-        }
-    }
+    if (showPicture(s, w, h)) return;
     s.shown = LibState::Shown();
     if (!s.frame || s.frame->width() != w || s.frame->height() != h)
         s.frame = BitmapData::create(w, h, false, 0);
@@ -351,6 +368,7 @@ void Lib::poll() {
     int64_t now = s.backend->now();
     Lib::fireTimers(now);
     if (s.closed || !s.stage) return;
+    showNewRender();
     stageFrame(now);
 }
 

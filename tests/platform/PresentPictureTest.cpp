@@ -157,3 +157,23 @@ TEST_F(PresentPicture, AHostThatCannotScaleGetsTheComposedWindow) {
     EXPECT_EQ(host->lastFrame()->getPixel32(10, 10), 0xFF202020u);
     EXPECT_EQ(host->lastFrame()->getPixel32(1279, 10), 0xFF336699u);
 }
+
+TEST_F(PresentPicture, ANewRenderIsShownAtOnceNotAtTheNextStageFrame) {
+    int frames = 0;
+    Lib::current()->addEventListener(platform::Event::ENTER_FRAME, [&](platform::Event&) { ++frames; });
+    frame();
+    ASSERT_EQ(host->shown.size(), 1u);
+    const int framesBefore = frames;
+    // A timer draws between two stage frames.
+    platform::Timer drawer(1, 1);
+    drawer.run = [&] { shownBuffer->bitmapData->setPixel32(7, 7, 0xFF00FF00); };
+    drawer.start();
+    host->advance(2);
+    Lib::poll();
+    EXPECT_EQ(host->shown.size(), 2u);
+    EXPECT_EQ(frames, framesBefore);  // the frame event keeps its own schedule
+    // The stage frame that follows finds nothing new to show.
+    frame();
+    EXPECT_EQ(host->shown.size(), 2u);
+    EXPECT_EQ(frames, framesBefore + 1);
+}
