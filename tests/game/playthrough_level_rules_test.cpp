@@ -273,9 +273,54 @@ TEST_P(LevelRules, PlatesLieInTheOpen) {
     }
 }
 
+TEST_P(LevelRules, EveryLaserBeamIsCappedByGateEndsInTheWalls) {
+    // The 4 x 4 pixel boxes of the gate ends, by their top-left corner.
+    std::set<std::pair<int, int>> ends;
+    for (const auto& n : level.nodes) {
+        const std::string kind = n.name();
+        int x = n.attribute("x").as_int(), y = n.attribute("y").as_int();
+        if (kind == "gateEndTop") y += 26;
+        else if (kind == "gateEndLeft") x += 26;
+        else if (kind != "gateEndBottom") continue;
+        ends.insert({x, y});
+        EXPECT_TRUE(level.wall(x / kTile, y / kTile) && level.wall((x + 3) / kTile, (y + 3) / kTile))
+            << kind << " at " << x << ", " << y << " stands out of the walls";
+    }
+    auto gateAt = [&](const char* kind, int c, int r) {
+        for (const auto& g : level.of(kind))
+            if (cell(g) == std::make_pair(c, r)) return true;
+        return false;
+    };
+    for (const auto& g : level.of("laserGate")) {
+        auto [c, r] = cell(g);
+        // A stack of beams shares one end at each side.
+        if (!gateAt("laserGate", c, r - 1)) {
+            EXPECT_TRUE(level.wall(c, r - 1)) << "beam at " << c << "," << r;
+            EXPECT_TRUE(ends.count({c * kTile, r * kTile - 4})) << "no top end at " << c << "," << r;
+        }
+        if (!gateAt("laserGate", c, r + 1)) {
+            EXPECT_TRUE(level.wall(c, r + 1)) << "beam at " << c << "," << r;
+            EXPECT_TRUE(ends.count({c * kTile, (r + 1) * kTile})) << "no bottom end at " << c << "," << r;
+        }
+    }
+    for (const auto& g : level.of("laserGateHori")) {
+        auto [c, r] = cell(g);
+        if (!gateAt("laserGateHori", c - 1, r)) {
+            EXPECT_TRUE(level.wall(c - 1, r)) << "beam at " << c << "," << r;
+            EXPECT_TRUE(ends.count({c * kTile - 4, r * kTile})) << "no left end at " << c << "," << r;
+        }
+        if (!gateAt("laserGateHori", c + 1, r)) {
+            EXPECT_TRUE(level.wall(c + 1, r)) << "beam at " << c << "," << r;
+            EXPECT_TRUE(ends.count({(c + 1) * kTile, r * kTile})) << "no right end at " << c << "," << r;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                          ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
-                                           "cameraTest.oel", "Level4.oel", "Level6.oel"),
+                                           "cameraTest.oel", "Level2.oel", "Level3.oel",
+                                           "Level4.oel", "Level5.oel", "Level6.oel",
+                                           "draftLevel2.oel", "draftLevel3.oel", "draftLevel5.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

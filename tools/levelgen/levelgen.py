@@ -85,6 +85,8 @@ BACKGROUND_KINDS = {
     "TutorialGraphic": ["width", "height", "graphicID", "layer"],
     "LineObject": ["width", "height", "angle", "layer"],
 }
+# Gate ends cap a beam from inside the wall tiles next to it.
+EMBEDDED = {"gateEndTop", "gateEndBottom", "gateEndLeft"}
 # Ids that load a level file.
 LEVEL_IDS = set(range(1, 25)) | {30}
 # A player stuck in a wall is put here (world pixels).
@@ -243,6 +245,8 @@ def check_layout(solids, placed):
             for i in range(ids[0], ids[1] + 1) if ids != (-1, -1) else ():
                 if targets.get(i) in (None, "monsterNode"):
                     raise MapError(f"line {line_no}: switch id {i} is no plate target")
+        if kind in EMBEDDED:
+            continue
         # A trap spike may rest inside a floor or ceiling tile (placed with a
         # "node" line) and shoot out of it.
         if kind in KINDS and kind not in ("monsterNode", "trapSpike") and wall(*cell_of(attrs)):
