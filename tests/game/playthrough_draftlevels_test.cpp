@@ -1,8 +1,12 @@
-// The bonus rooms behind Level2, Level3 and Level5 (level ids 2, 3 and 5, no
+// The bonus rooms behind Level2 to Level6 (level ids 2 to 6, no
 // hub buttons), each played from its start to its exit portal.
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
+#include "game/objects/PressureSwitch.h"
 #include "playthrough_levels.h"
 
 using namespace playthrough;
@@ -131,4 +135,90 @@ TEST_F(BonusRoom, ACyanPlayerFallingFastOutrunsAFlash) {
         for (const auto& s : crossed) EXPECT_TRUE(cycle.at(s.step).on);
     }
     expectLeftBy(play, 5, 17);
+}
+
+TEST_F(BonusRoom, TwoPlateStopsAndASpringUnderSpikes) {
+    Playthrough play("draftLevel4.txt");
+    std::map<int, std::shared_ptr<PressureSwitch>> plates;  // by the first id of their range
+    tessel::EntityPtr shuttleA, shuttleB, spring;
+    double spikeBottom = 0;  // the lowest edge of the spikes hanging over the spring
+    std::map<long long, std::pair<double, double>> shuttles;  // both near blocks' x after each step
+    playRoom(play, 4, [&](const Snapshot& s) {
+        if (plates.empty()) {
+            for (const auto& e : entitiesOf("PressureSwitch")) {
+                auto p = std::static_pointer_cast<PressureSwitch>(e);
+                plates[p->switchIDstart] = p;
+            }
+            shuttleA = TheWorld::switchArray.get(1);
+            shuttleB = TheWorld::switchArray.get(3);
+            auto springs = entitiesOf("TheSpring");
+            if (springs.size() == 1) spring = springs[0];
+            for (const auto& e : entitiesOf("TheSpike"))
+                if (spring && e->y < spring->y && e->x + e->width > spring->x && e->x < spring->x + 30)
+                    spikeBottom = std::max(spikeBottom, e->y + e->height);
+        }
+        if (shuttleA && shuttleB) shuttles[s.step] = {shuttleA->x, shuttleB->x};
+    });
+    ASSERT_EQ(plates.size(), 2u);
+    ASSERT_TRUE(shuttleA && shuttleB && spring);
+    const auto& runs = *plates.at(1);   // off by default: its shuttle runs while held
+    const auto& stops = *plates.at(3);  // on by default: its shuttle stands while held
+    EXPECT_FALSE(runs.defaultState);
+    EXPECT_TRUE(stops.defaultState);
+    auto held = [](const Snapshot& s, const PressureSwitch& p) {
+        return overlaps(s, p.x, p.y - 1, p.x + p.width, p.y - 1 + p.height);
+    };
+
+    // Each shuttle moves exactly as its plate says: the plate acts in the
+    // step after the player got onto it or off it.
+    const auto& t = play.timeline();
+    int heldA = 0, heldB = 0;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i].level != 4 || !shuttles.count(t[i].step) || !shuttles.count(t[i + 1].step)) continue;
+        const auto& now = shuttles[t[i].step];
+        const auto& next = shuttles[t[i + 1].step];
+        EXPECT_EQ(next.first != now.first, held(t[i], runs)) << "shuttle A at step " << t[i + 1].step;
+        EXPECT_EQ(next.second != now.second, !held(t[i], stops)) << "shuttle B at step " << t[i + 1].step;
+        heldA += held(t[i], runs);
+        heldB += held(t[i], stops);
+    }
+    EXPECT_GT(heldA, 20);
+    EXPECT_GT(heldB, 0);
+
+    // The first shuttle stood clear of both sides of its pit when the player
+    // landed on it: both jumps were real.
+    const double pitA = runs.x + runs.width;
+    auto onA = play.first([&](const Snapshot& s) {
+        return s.level == 4 && s.ySpeed == 0 && s.y + 26 == shuttleA->y && s.x > pitA && s.x < pitA + 150;
+    });
+    ASSERT_TRUE(onA) << "never on the first shuttle";
+    EXPECT_GE(shuttles[onA->step].first - pitA, 30);
+    // The second one was boarded where its plate held it, at the near end,
+    // and then carried the player along.
+    const double pitB = stops.x + stops.width;
+    auto onB = play.first([&](const Snapshot& s) {
+        return s.level == 4 && s.ySpeed == 0 && s.y + 26 == shuttleB->y && s.x >= pitB && s.x < pitB + 120;
+    });
+    ASSERT_TRUE(onB) << "never on the second shuttle";
+    EXPECT_LE(shuttles[onB->step].second - pitB, 10);
+    auto carried = play.first([&](const Snapshot& s) {
+        return s.step > onB->step && s.xSpeed == 0 && s.x > onB->x + 30 && s.y == onB->y;
+    });
+    EXPECT_TRUE(carried) << "the second shuttle never carried the player";
+
+    // The spring: several bounces, the last apex high enough for the ledge,
+    // every one below the spikes hanging over it.
+    double highest = 1e9;
+    int bounces = 0;
+    for (size_t i = 1; i < t.size(); ++i) {
+        const Snapshot& s = t[i];
+        if (s.level != 4 || s.x + 13 <= spring->x || s.x >= spring->x + 30) continue;
+        highest = std::min(highest, s.y);
+        if (t[i - 1].ySpeed > 0 && s.ySpeed < 0) ++bounces;
+    }
+    EXPECT_GE(bounces, 4);
+    EXPECT_GT(spikeBottom, 0) << "no spikes hang over the spring";
+    EXPECT_GE(highest, spikeBottom);
+    EXPECT_LT(highest + 26, spring->y + 30 - 90) << "never high enough for the ledge";
+    expectLeftBy(play, 4, 16);
 }
