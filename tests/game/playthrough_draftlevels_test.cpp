@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/objects/CheckGate.h"
+#include "game/objects/FilterGate.h"
 #include "game/objects/PressureSwitch.h"
 #include "playthrough_levels.h"
 
@@ -221,4 +223,72 @@ TEST_F(BonusRoom, TwoPlateStopsAndASpringUnderSpikes) {
     EXPECT_GE(highest, spikeBottom);
     EXPECT_LT(highest + 26, spring->y + 30 - 90) << "never high enough for the ledge";
     expectLeftBy(play, 4, 16);
+}
+
+TEST_F(BonusRoom, AColourMazeAndStackedOrangeJumpsUpTheTower) {
+    Playthrough play("draftLevel6.txt");
+    std::vector<tessel::EntityPtr> filters, gates, trapdoors;
+    std::map<long long, int> mode;  // the player's strobe mode after each step
+    playRoom(play, 6, [&](const Snapshot& s) {
+        if (filters.empty()) {
+            filters = sortedOf("FilterGate");
+            gates = sortedOf("CheckGate");
+            trapdoors = entitiesOf("CheckGateHori");
+        }
+        mode[s.step] = TheWorld::player->strobeMode;
+    });
+    ASSERT_EQ(trapdoors.size(), 1u);
+    ASSERT_EQ(gates.size(), 2u);  // one orange gate, two cells high
+    auto filterOf = [&](int m) {
+        tessel::EntityPtr out;
+        for (const auto& f : filters)
+            if (std::static_pointer_cast<FilterGateBase>(f)->filterStrobeMode == m) out = f;
+        return out;
+    };
+    auto cyan = filterOf(1), orange = filterOf(2);
+    ASSERT_TRUE(cyan && orange);
+    for (const auto& g : gates) EXPECT_EQ(std::static_pointer_cast<CheckGateBase>(g)->checkStrobeMode, 2);
+    EXPECT_EQ(std::static_pointer_cast<CheckGateBase>(trapdoors[0])->checkStrobeMode, 1);
+
+    // Cyan through the trapdoor, then orange: the filter lies left of the
+    // landing, the gate right of it, so the player turned back.
+    const auto& trap = trapdoors[0];
+    auto dropped = play.first([&](const Snapshot& s) {
+        return s.level == 6 && s.x >= trap->x && s.x + 13 <= trap->x + 30 && s.y > trap->y;
+    });
+    ASSERT_TRUE(dropped) << "never dropped through the trapdoor";
+    EXPECT_EQ(mode[dropped->step], 1);
+    EXPECT_LT(orange->x, trap->x);
+    EXPECT_GT(gates[0]->x, trap->x);
+    auto pastGate = play.first([&](const Snapshot& s) { return s.level == 6 && s.x > gates[0]->x + 4; });
+    ASSERT_TRUE(pastGate);
+    EXPECT_EQ(mode[pastGate->step], 2);
+    auto turned = play.first([&](const Snapshot& s) {
+        return s.level == 6 && s.step > dropped->step && s.x < orange->x + 4;
+    });
+    EXPECT_TRUE(turned && turned->step < pastGate->step) << "never went back for the orange filter";
+
+    // The tower: from its foot to its top in one climb, orange with the
+    // strobe running, far higher than a plain jump.
+    const auto& t = play.timeline();
+    auto foot = play.first([&](const Snapshot& s) {
+        return s.level == 6 && s.step > pastGate->step && s.ySpeed == 0 && s.y > pastGate->y + 60;
+    });
+    ASSERT_TRUE(foot);
+    auto top = play.first([&](const Snapshot& s) {
+        return s.level == 6 && s.step > foot->step && s.ySpeed == 0 && s.y < foot->y - 150;
+    });
+    ASSERT_TRUE(top) << "never on the tower";
+    long long leftGround = 0;
+    for (const auto& s : t)
+        if (s.level == 6 && s.step < top->step && s.y == foot->y && s.ySpeed == 0) leftGround = s.step;
+    int flashes = 0;
+    for (long long st = leftGround + 1; st < top->step; ++st) {
+        EXPECT_EQ(mode[st], 2) << "step " << st;
+        EXPECT_TRUE(cycle.at(st).on) << "step " << st;
+        flashes += cycle.at(st).pulse;
+    }
+    EXPECT_GT(flashes, 10) << "the climb did not ride the flashes";
+    EXPECT_GE(foot->y - top->y, 180);
+    expectLeftBy(play, 6, 18);
 }
