@@ -265,14 +265,6 @@ TEST_P(LevelRules, SwitchesReachWholeRangesOfTargetsThatAnswerThem) {
     }
 }
 
-TEST_P(LevelRules, PlatesLieInTheOpen) {
-    // A plate is two tiles wide: both must be free of walls.
-    for (const auto& plate : level.of("pressureSwitch")) {
-        auto [c, r] = cell(plate);
-        EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
-    }
-}
-
 TEST_P(LevelRules, EveryLaserBeamIsCappedByGateEndsInTheWalls) {
     // The 4 x 4 pixel boxes of the gate ends, by their top-left corner.
     std::set<std::pair<int, int>> ends;
@@ -313,6 +305,14 @@ TEST_P(LevelRules, EveryLaserBeamIsCappedByGateEndsInTheWalls) {
             EXPECT_TRUE(level.wall(c + 1, r)) << "beam at " << c << "," << r;
             EXPECT_TRUE(ends.count({(c + 1) * kTile, r * kTile})) << "no right end at " << c << "," << r;
         }
+    }
+}
+
+TEST_P(LevelRules, PlatesLieInTheOpen) {
+    // A plate is two tiles wide: both must be free of walls.
+    for (const auto& plate : level.of("pressureSwitch")) {
+        auto [c, r] = cell(plate);
+        EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
     }
 }
 
