@@ -35,6 +35,12 @@ TEST_P(UnlistedRoom, LoadsByItsFileAndEndsOnThePortalToLevel1) {
     const tessel::World* world = inRoom->world;
     EXPECT_EQ(entitiesOf("LevelPortal").size(), 1u);
     play.playAll();
+    // One screen: the view never moves.
+    for (const auto& s : play.timeline()) {
+        if (s.world != world) continue;
+        EXPECT_EQ(s.camX, 0) << "at step " << s.step;
+        EXPECT_EQ(s.camY, 0) << "at step " << s.step;
+    }
 
     const long long e = play.stepOf("tap", "E");
     const Snapshot& before = play.at(e - 1);
