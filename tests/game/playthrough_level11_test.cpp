@@ -234,3 +234,38 @@ TEST_F(Level11Playthrough, TheMirrorJumpsOverThePlateToTheBonusPortal) {
     EXPECT_GT(before.mirrorY, before.y + 100);
     EXPECT_EQ(play.at(exitE).level, 11);
 }
+
+TEST_F(Level11Playthrough, EachTwinComesBackAtTheSpawnCheckpointOfItsLane) {
+    Playthrough play("level11_spikes.txt");
+    start(play);
+    ASSERT_FALSE(HasFatalFailure());
+    auto mirrorSpawn = spawnPoint(2);
+    auto mainSpawn = spawnPoint(3);
+    ASSERT_TRUE(mirrorSpawn && mainSpawn);
+    EXPECT_GT(mirrorSpawn->second, TheWorld::player->startY + 30) << "checkpoint 2 lies in the mirror's lane";
+    EXPECT_LT(mainSpawn->second, TheWorld::playerMirror->startY - 30) << "checkpoint 3 in the main lane";
+    play.playAll();
+
+    // Each twin touched only the checkpoint of its own lane.
+    const Snapshot& end = play.timeline().back();
+    EXPECT_EQ(end.checkpoint, 3);
+    EXPECT_EQ(end.mirrorCheckpoint, 2);
+
+    // Three tiles apart, the twins reach the spikes of their lanes in the
+    // same step and come back at their own checkpoints; the view stays put.
+    int deaths = 0;
+    const auto& t = play.timeline();
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i].level != kLevel || !t[i].hasMirror) continue;
+        const bool main = t[i].x == mainSpawn->first && t[i].y == mainSpawn->second &&
+                          std::fabs(t[i].x - t[i - 1].x) > 10;
+        const bool mirror = t[i].mirrorX == mirrorSpawn->first && t[i].mirrorY == mirrorSpawn->second &&
+                            std::fabs(t[i].mirrorX - t[i - 1].mirrorX) > 10;
+        EXPECT_EQ(main, mirror) << "at step " << t[i].step;
+        if (!main) continue;
+        ++deaths;
+        EXPECT_EQ(t[i - 1].x - t[i - 1].mirrorX, 90) << "three tiles apart";
+        EXPECT_EQ(t[i].camX, 0);
+    }
+    EXPECT_EQ(deaths, 1);
+}

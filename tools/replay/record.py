@@ -642,9 +642,11 @@ One step is one frame; a command runs just before its step.""")
 
 
 @plan("level11.txt")
-def level11(replay, bonus=False):
-    r = Recorder(replay, """
-Level11 (id 22), the twin level, from the hub to the exit portal.
+def level11(replay, bonus=False, spikes=False):
+    goal = ("into the spikes of both lanes" if spikes else
+            "to the bonus portal" if bonus else "to the exit portal")
+    r = Recorder(replay, f"""
+Level11 (id 22), the twin level, from the hub {goal}.
 The main player walks the upper lane, the mirror the lower one.
 One step is one frame; a command runs just before its step.""")
     r.comment("Hub: click the ninth level button (game pixels 0..63, 192..255).")
@@ -664,6 +666,14 @@ One step is one frame; a command runs just before its step.""")
     r.do("tap E")
     r.wait(2)
 
+    if spikes:
+        r.comment("No jump: both twins walk into the spikes of their lanes at once and\n"
+                  "come back at the spawn checkpoints of their lanes.")
+        walk(r, "RIGHT", "both respawn", lambda s: s.x == 390 and s.y == 240 and s.mx == 300)
+        r.do("up RIGHT")
+        r.until("standing again", lambda s: s.y == 244 and s.my == 394 and s.ys == 0)
+        r.save("level11_spikes.txt")
+        return
     r.comment("Three tiles apart, as the spikes of the lanes are: one jump clears both.")
     walk(r, "RIGHT", "before the spikes", lambda s: s.x >= 388)
     r.do("tap SPACE")
@@ -678,6 +688,11 @@ One step is one frame; a command runs just before its step.""")
     r.do("tap SPACE")
     r.until("the mirror on the plate", lambda s: s.my == 394 and s.mx >= 440, limit=200)
     take_portal(r, lambda s: s.x >= 540 and s.my == 394, 23, "level11.txt")
+
+
+@plan("level11_spikes.txt")
+def level11_spikes_plan(replay):
+    level11(replay, spikes=True)
 
 
 @plan("level11_bonus.txt")
