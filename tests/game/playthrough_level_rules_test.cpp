@@ -188,11 +188,17 @@ TEST_P(LevelRules, EveryNodeCarriesEveryAttributeItsObjectReads) {
 }
 
 TEST_P(LevelRules, OnePlayerInTheOpenAndTheRescuePointSafe) {
-    auto players = level.of("thePlayer");
-    ASSERT_EQ(players.size(), 1u);
-    auto [pc, pr] = cell(players[0]);
-    EXPECT_FALSE(level.wall(pc, pr));
-    EXPECT_STREQ(players[0].attribute("isMirror").value(), "False");
+    // One main player; a twin level adds one mirror.
+    std::vector<pugi::xml_node> main, mirrors;
+    for (const auto& p : level.of("thePlayer")) {
+        const std::string isMirror = p.attribute("isMirror").value();
+        EXPECT_TRUE(isMirror == "True" || isMirror == "False") << isMirror;
+        (isMirror == "True" ? mirrors : main).push_back(p);
+        auto [pc, pr] = cell(p);
+        EXPECT_FALSE(level.wall(pc, pr)) << "player in a wall at " << pc << ", " << pr;
+    }
+    ASSERT_EQ(main.size(), 1u);
+    EXPECT_LE(mirrors.size(), 1u);
 
     // A player pushed into a wall lands at (305, 225): open there, and the
     // fall from it ends on a wall, not on spikes.
@@ -321,7 +327,9 @@ INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                                            "cameraTest.oel", "Level2.oel", "Level3.oel",
                                            "Level4.oel", "Level5.oel", "Level6.oel",
                                            "draftLevel2.oel", "draftLevel3.oel", "draftLevel4.oel",
-                                           "draftLevel5.oel", "draftLevel6.oel"),
+                                           "draftLevel5.oel", "draftLevel6.oel", "Level11.oel",
+                                           "draftLevel11.oel", "UnsavedLevel.oel",
+                                           "UnsavedLevel2.oel", "UnsavedLevel3.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

@@ -224,8 +224,14 @@ def check_layout(solids, placed):
 
     targets = {int(a["switchID"]): k for k, a, _ in placed if "switchID" in a}
     players = [a for k, a, _ in placed if k == "thePlayer"]
-    if len(players) != 1:
+    for a in players:
+        if a["isMirror"] not in ("True", "False"):
+            raise MapError("isMirror is True or False")
+    # A twin level adds a mirror; the main player is still one.
+    if len([a for a in players if a["isMirror"] != "True"]) != 1:
         raise MapError("a level needs exactly one player")
+    if len(players) > 2:
+        raise MapError("a level has at most one mirror player")
     for kind, attrs, line_no in placed:
         if kind == "levelPortal" and int(attrs["levelID"]) not in LEVEL_IDS:
             raise MapError(f"line {line_no}: portal to level {attrs['levelID']}, which has no file")

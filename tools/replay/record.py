@@ -26,9 +26,6 @@ OUT_DIR = os.path.join(REPO, "tests", "data", "playthrough")
 # yet loads this stand-in, as in the playthrough tests.
 TABLE_FILES = ([f"draftLevel{n}.oel" for n in range(1, 12)] +
                [f"Level{n}.oel" for n in range(1, 14)] + ["EndLevel.oel"])
-# No id reaches cameraTest.oel; while recording, this id loads it (the test
-# loads its bytes itself).
-CAMERA_TEST_ID = 11
 
 
 def overlay_replay(replay, workdir):
@@ -39,8 +36,6 @@ def overlay_replay(replay, workdir):
     os.makedirs(os.path.join(root, "levels"))
     for sub in ("gfx", "font"):
         os.symlink(os.path.join(assets, sub), os.path.join(root, sub))
-    os.symlink(os.path.join(assets, "levels", "cameraTest.oel"),
-               os.path.join(root, "levels", f"draftLevel{CAMERA_TEST_ID}.oel"))
     for name in TABLE_FILES + sorted(os.listdir(os.path.join(assets, "levels"))):
         real = os.path.join(assets, "levels", name)
         link = os.path.join(root, "levels", name)
@@ -53,7 +48,8 @@ def overlay_replay(replay, workdir):
 
 STATE = re.compile(
     r"step (\d+) level (-?\d+) pending (-?\d+) player (\S+) (\S+) speed (\S+) (\S+) "
-    r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)(?: strobe (\d)/(\d))?")
+    r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)(?: strobe (\d)/(\d))?"
+    r"(?: mirror (\S+) (\S+))?")
 
 
 class State:
@@ -69,6 +65,9 @@ class State:
         # The strobe cycle runs; the next step sees a flash.
         self.cycle = m.group(12) == "1"
         self.pulse = m.group(13) == "1"
+        # The mirror player of a twin level.
+        self.mx = float(m.group(14)) if m.group(14) else None
+        self.my = float(m.group(15)) if m.group(15) else None
 
     def __repr__(self):
         return (f"step {self.step} at ({self.x:g}, {self.y:g}) speed ({self.xs:g}, {self.ys:g}) "
@@ -490,7 +489,7 @@ def camera_test(replay):
     r = Recorder(replay, """
 cameraTest (no level id) through all its camera nodes to its portal.
 The test loads the level before step 1.
-One step is one frame; a command runs just before its step.""", preamble=[f"1 level {CAMERA_TEST_ID}"])
+One step is one frame; a command runs just before its step.""", preamble=["1 file levels/cameraTest.oel"])
     r.until("the player lands", lambda s: s.y == 244 and s.ys == 0)
     r.comment("Along the upper ledge through nodes a and b, and off its end.")
     walk(r, "RIGHT", "off the ledge", lambda s: s.x >= 510)
@@ -1079,6 +1078,158 @@ One step is one frame; a command runs just before its step.""")
     r.do("tap R", later=1)
     r.wait(2)
     take_portal(r, lambda s: s.x >= 566, 18, "draftLevel6.txt")
+# ---- the twin level, its bonus room and the rooms no id reaches ----------------------
+
+
+
+@plan("UnsavedLevel.txt")
+def unsaved_level(replay):
+    r = Recorder(replay, """
+UnsavedLevel (no level id) from its start to the portal to Level1.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the room by its file: no level id reaches it.")
+    r.do("file levels/UnsavedLevel.oel")
+    r.until("the player lands", lambda s: s.y == 394 and s.ys == 0)
+    r.comment("Walk right onto the portal.")
+    take_portal(r, lambda s: s.x >= 535, 12, "UnsavedLevel.txt")
+
+
+@plan("UnsavedLevel2.txt")
+def unsaved_level2(replay):
+    r = Recorder(replay, """
+UnsavedLevel2 (no level id) from its start to the portal to Level1.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the room by its file: no level id reaches it.")
+    r.do("file levels/UnsavedLevel2.oel")
+    r.until("the player lands", lambda s: s.y == 394 and s.ys == 0)
+    r.comment("Walk left onto the portal.")
+    walk(r, "LEFT", "on the portal", lambda s: s.x <= 80)
+    r.do("up LEFT")
+    r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("level 12 starts", lambda s: s.level == 12, limit=2)
+    r.save("UnsavedLevel2.txt")
+
+
+@plan("UnsavedLevel3.txt")
+def unsaved_level3(replay):
+    r = Recorder(replay, """
+UnsavedLevel3 (no level id) from its start up the step to the portal to Level1.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the room by its file: no level id reaches it.")
+    r.do("file levels/UnsavedLevel3.oel")
+    r.until("the player lands", lambda s: s.y == 394 and s.ys == 0)
+    r.comment("Jump onto the step and walk onto the portal.")
+    walk(r, "RIGHT", "the foot of the step", lambda s: s.x >= 362)
+    r.do("tap SPACE")
+    r.until("on the step", lambda s: s.y == 364 and s.ys == 0)
+    take_portal(r, lambda s: s.x >= 425, 12, "UnsavedLevel3.txt")
+
+
+@plan("level11.txt")
+def level11(replay, bonus=False, spikes=False):
+    goal = ("into the spikes of both lanes" if spikes else
+            "to the bonus portal" if bonus else "to the exit portal")
+    r = Recorder(replay, f"""
+Level11 (id 22), the twin level, from the hub {goal}.
+The main player walks the upper lane, the mirror the lower one.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Hub: click the ninth level button (game pixels 0..63, 192..255).")
+    r.wait(1)
+    r.do("click 32 224")
+    r.until("level 22 is current", lambda s: s.level == 22)
+    r.until("both twins land", lambda s: s.y == 244 and s.ys == 0 and s.my == 394)
+    r.comment("R acts once for each twin: the strobe goes on and off again.")
+    r.do("tap R")
+    r.wait(2)
+
+    r.comment("Walk right: the mirror picks up the key, which flies to the main player\n"
+              "and opens the first door. Each twin walks on into a door, on a lever.")
+    walk(r, "RIGHT", "both at their doors", lambda s: s.x == 347 and s.mx == 257)
+    stop(r)
+    r.comment("One press throws both levers: each opens the other lane's door.")
+    r.do("tap E")
+    r.wait(2)
+
+    if spikes:
+        r.comment("No jump: both twins walk into the spikes of their lanes at once and\n"
+                  "come back at the spawn checkpoints of their lanes.")
+        walk(r, "RIGHT", "both respawn", lambda s: s.x == 390 and s.y == 240 and s.mx == 300)
+        r.do("up RIGHT")
+        r.until("standing again", lambda s: s.y == 244 and s.my == 394 and s.ys == 0)
+        r.save("level11_spikes.txt")
+        return
+    r.comment("Three tiles apart, as the spikes of the lanes are: one jump clears both.")
+    walk(r, "RIGHT", "before the spikes", lambda s: s.x >= 388)
+    r.do("tap SPACE")
+    r.until("the main player over its spike", lambda s: s.x >= 452 and s.y == 244 and s.ys == 0)
+    r.comment("The main player waits at the last door; the mirror walks on to its block.")
+    walk(r, "RIGHT", "the mirror at the block", lambda s: s.mx == 407 and s.my == 394)
+    if bonus:
+        level11_bonus(r)
+        return
+    r.comment("Jump: the mirror over the block onto the plate against the end of its\n"
+              "lane. The last door opens and the main player walks on to the exit.")
+    r.do("tap SPACE")
+    r.until("the mirror on the plate", lambda s: s.my == 394 and s.mx >= 440, limit=200)
+    take_portal(r, lambda s: s.x >= 540 and s.my == 394, 23, "level11.txt")
+
+
+@plan("level11_spikes.txt")
+def level11_spikes_plan(replay):
+    level11(replay, spikes=True)
+
+
+@plan("level11_bonus.txt")
+def level11_bonus_plan(replay):
+    level11(replay, bonus=True)
+
+
+def level11_bonus(r):
+    r.comment("Jump, letting go over the block: the mirror lands on it.")
+    r.do("tap SPACE")
+    r.until("the mirror over the block", lambda s: s.mx >= 416)
+    r.do("up RIGHT")
+    r.until("the mirror on the block", lambda s: s.my == 364 and s.ys == 0, limit=200)
+    r.comment("A running jump from the block's edge over the plate onto the end wall,\n"
+              "then down into the pocket of the bonus portal.")
+    walk(r, "RIGHT", "the block's edge", lambda s: s.mx >= 436)
+    r.do("tap SPACE")
+    r.until("the mirror on the end wall", lambda s: s.my == 334 and s.ys == 0, limit=200)
+    walk(r, "RIGHT", "the mirror on the bonus portal", lambda s: s.mx >= 565 and s.my == 394)
+    stop(r)
+    r.do("tap E")
+    r.until("level 11 starts", lambda s: s.level == 11, limit=2)
+    r.save("level11_bonus.txt")
+
+
+@plan("draftLevel11.txt")
+def draft_level11(replay):
+    r = Recorder(replay, """
+draftLevel11 (id 11), the twin level's bonus room, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 11")
+    r.until("both twins land", lambda s: s.level == 11 and s.y == 244 and s.ys == 0 and s.my == 394)
+
+    r.comment("One jump: the main player over its block, the mirror over its spike.")
+    walk(r, "RIGHT", "before the block", lambda s: s.x >= DRAFT11_JUMP)
+    r.do("tap SPACE")
+    r.until("both past", lambda s: s.x >= 180 and s.y == 244 and s.ys == 0 and s.my == 394, limit=200)
+
+    r.comment("On: the main player onto its plate against its door holds the mirror's\n"
+              "door open; the mirror walks through it.")
+    walk(r, "RIGHT", "the mirror through its door", lambda s: s.x == 317 and s.mx >= 400)
+    r.comment("A running jump takes the mirror over the spike pit onto its plate.")
+    walk(r, "RIGHT", "the mirror before the strip", lambda s: s.mx >= DRAFT11_STRIP)
+    r.do("tap SPACE")
+    r.until("the mirror on its plate", lambda s: s.my == 394 and s.mx >= 497, limit=200)
+    r.comment("The plate opens the main lane's door: on to the exit.")
+    take_portal(r, lambda s: s.x >= 565, 23, "draftLevel11.txt")
+
+
+DRAFT11_JUMP = 122
+DRAFT11_STRIP = 434
 
 
 def main(argv):
