@@ -275,7 +275,8 @@ TEST_P(LevelRules, PlatesLieInTheOpen) {
 
 INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                          ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
-                                           "cameraTest.oel", "Level4.oel", "Level6.oel"),
+                                           "cameraTest.oel", "Level4.oel", "Level6.oel",
+                                           "Level12.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

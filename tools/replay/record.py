@@ -633,10 +633,11 @@ def tower_climb(rec, key, top, edge, floor, where):
     rec.until(f"on {where}", lambda s: s.y == floor and s.ys == 0)
 
 
-def tower_timed(rec, what, key, past, limit=300, release=True):
+def tower_timed(rec, what, key, past, limit=300, release=True, also=None):
     """A cyan hazard: after a flash, tries each wait up to one period of
     rate 4 before holding `key` until `past`, and keeps the first that
-    gets the player there without a respawn."""
+    gets the player there without a respawn (and that `also`, given the
+    states of the try, accepts)."""
     rec.until("a flash", lambda s: s.cycle and s.pulse, limit=100)
     start = tower_mark(rec)
     for w in range(60):
@@ -649,13 +650,21 @@ def tower_timed(rec, what, key, past, limit=300, release=True):
             return past(s) or (len(seen) > 1 and tower_respawned(seen[-2], s))
 
         st = rec.find(cond, limit)
-        if st is not None and past(st) and not (len(seen) > 1 and tower_respawned(seen[-2], st)):
+        if (st is not None and past(st) and not (len(seen) > 1 and tower_respawned(seen[-2], st))
+                and (also is None or also(seen))):
             if release:
                 rec.do(f"up {key}")
             return w
         tower_back(rec, start)
     rec.dump()
     raise RuntimeError(f"no timing gets past {what}")
+
+
+def patrol_x(s0, step):
+    """The tunnel patrol's x after `step`: from 240 in the level's first
+    step out to 360 and back, 4 pixels a step."""
+    m = (step - s0) % 60
+    return 240 + 4 * (m if m <= 30 else 60 - m)
 
 
 def orange_lift(s0, step):
@@ -722,7 +731,13 @@ One step is one frame; a command runs just before its step.""")
     r.do("tap E")
     r.wait(2)
     r.comment("Through the tunnel between two flashes.")
-    tower_timed(r, "the patrol", "LEFT", lambda s: s.x <= 215)
+    def no_flash_on_contact(seen):
+        # A flash that finds the patrol touching the player may spare it
+        # (a player wholly inside the spike's span is only pushed); the
+        # route keeps clear of every flash instead.
+        return not any(a.pulse and b.x <= patrol_x(s0, b.step) + 31 and b.x + 13 >= patrol_x(s0, b.step) - 1
+                       for a, b in zip(seen, seen[1:]))
+    tower_timed(r, "the patrol", "LEFT", lambda s: s.x <= 215, also=no_flash_on_contact)
 
     r.comment("Checkpoint 4. Up the ladder past the gun's white shots: shot down.")
     walk(r, "LEFT", "the ladder", lambda s: s.x <= 66)
