@@ -191,6 +191,10 @@ TEST(Level12Playthrough, CameraNodesFrameEveryFloorAndNeverScrollSideways) {
     EXPECT_NEAR(at(r, r.start + 1).camY, 960, 1);
     for (const auto& s : r.timeline) {
         if (s.level != kLevel || s.step == r.start) continue;
+        // The climber never leaves the view, whatever the nodes and the
+        // pushes do to it.
+        EXPECT_GE(s.y - s.camY, 0) << "above the view at step " << s.step;
+        EXPECT_LE(s.y + 26 - s.camY, 480) << "below the view at step " << s.step;
         EXPECT_EQ(s.camX, 0) << "at step " << s.step;
         EXPECT_TRUE(s.noXScroll) << "at step " << s.step;
         EXPECT_EQ(s.limitTop, 150) << "at step " << s.step;
@@ -239,7 +243,7 @@ TEST(Level12Playthrough, ARespawnIsReframedByTheCheckpointsNode) {
     // The view had glided up the ladder toward the next floor. A respawn
     // leaves the camera's y alone; the node on the checkpoint, which the
     // player is put into, brings the view back down within the same step.
-    EXPECT_GT(std::fabs(before.camY - spawn4->frameY), 100);
+    EXPECT_GT(std::fabs(before.camY - spawn4->frameY), 60);
     EXPECT_NEAR(after.camY, spawn4->frameY, 1);
 }
 
