@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/KeyMap.h"
+#include "platform/sdl/VideoDriver.h"
 
 namespace platform::sdl {
 
@@ -38,6 +39,7 @@ bool SdlBackend::open(const WindowSettings& settings) {
     if (!initialized_) {
         if (SDL_InitSubSystem(kSubsystems) != 0) return false;
         initialized_ = true;
+        requireVisibleVideoDriver();
         start_ = SDL_GetTicks64();
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
