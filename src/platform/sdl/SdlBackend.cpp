@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/KeyMap.h"
+#include "platform/sdl/VideoDriver.h"
 
 namespace platform::sdl {
 
@@ -45,6 +46,7 @@ bool SdlBackend::open(const WindowSettings& settings) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(kSubsystems) != 0) return false;
         initialized_ = true;
+        requireVisibleVideoDriver();
         start_ = SDL_GetTicks64();
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
