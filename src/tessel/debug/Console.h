@@ -168,7 +168,6 @@ private:
     bool _paused = false;
     bool _debug = false;
     bool _wide = true;
-    bool _traceInstalled = false;
     // The stage's resize listener, while enabled.
     std::weak_ptr<platform::DisplayObject> _resizeStage;
     uint64_t _resizeId = 0;
