@@ -35,12 +35,20 @@ TILE = 30
 KINDS = {
     "thePlayer": ["strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"],
     "theSpring": ["layer", "jumpHeight"],
+    "theKey": ["layer"],
+    "movingWall": ["rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe", "layer",
+                   "switchID"],
     "theSpike": ["strobe", "spikeDir", "layer"],
+    "theDoor": ["layer", "switchID"],
+    "DoorHori": ["layer", "switchID"],
+    "laserGate": ["strobe", "layer", "switchID"],
+    "laserGateHori": ["strobe", "layer", "switchID"],
     "gateEndTop": ["layer"],
     "gateEndBottom": ["layer"],
     "gateEndLeft": ["layer"],
     "theFence": ["layer"],
     "theLadder": ["layer"],
+    "theSwitch": ["switchIDstart", "switchIDend", "layer", "defaultState"],
     "Checkpoint": ["checkpointNo", "strobeStore", "spawnHere"],
     "theMonster": ["strobe", "layer", "initDir", "defSpeed"],
     "CameraNode": ["cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
@@ -53,6 +61,8 @@ BACKGROUND_KINDS = {
     "TutorialGraphic": ["width", "height", "graphicID", "layer"],
     "LineObject": ["width", "height", "angle", "layer"],
 }
+# Gate ends cap a beam from inside the wall tiles next to it.
+EMBEDDED = {"gateEndTop", "gateEndBottom", "gateEndLeft"}
 # Ids that load a level file.
 LEVEL_IDS = set(range(1, 25)) | {30}
 # A player stuck in a wall is put here (world pixels).
@@ -199,6 +209,8 @@ def check_layout(solids, placed):
                 raise MapError(f"line {line_no}: spawnHere is True or False")
             if attrs["spawnHere"] == "True" and int(attrs["checkpointNo"]) < 2:
                 raise MapError(f"line {line_no}: spawn checkpoints are numbered from 2")
+        if kind in EMBEDDED:
+            continue
         if kind in KINDS and kind != "monsterNode" and wall(*cell_of(attrs)):
             raise MapError(f"line {line_no}: {kind} inside a wall")
 

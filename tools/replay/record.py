@@ -53,7 +53,7 @@ def overlay_replay(replay, workdir):
 
 STATE = re.compile(
     r"step (\d+) level (-?\d+) pending (-?\d+) player (\S+) (\S+) speed (\S+) (\S+) "
-    r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)")
+    r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)(?: strobe (\d)/(\d))?")
 
 
 class State:
@@ -66,6 +66,9 @@ class State:
         self.mode = int(m.group(8))
         self.checkpoint = int(m.group(9))
         self.camx, self.camy = float(m.group(10)), float(m.group(11))
+        # The strobe cycle runs; a flash (pulse) is on for the next step.
+        self.strobe = m.group(12) == "1"
+        self.pulse = m.group(13) == "1"
 
     def __repr__(self):
         return (f"step {self.step} at ({self.x:g}, {self.y:g}) speed ({self.xs:g}, {self.ys:g}) "
@@ -96,6 +99,18 @@ class Recorder:
 
     def wait(self, steps):
         self.now += steps
+
+    def mark(self):
+        """The plan so far, to come back to when a try fails."""
+        return list(self.lines), self.now, set(self.held)
+
+    def back(self, mark):
+        lines, self.now, held = mark
+        self.lines, self.held = list(lines), set(held)
+
+    def history(self, ahead):
+        """The state after every step from the first up to `ahead` steps past now."""
+        return self.run([f"{s} print" for s in range(1, self.now + ahead + 1)])
 
     def run(self, extra):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
@@ -197,6 +212,102 @@ def take_portal(rec, on_portal, level, name, what="on the portal"):
     rec.do("tap E")
     rec.until(f"level {level} starts", lambda s: s.level == level, limit=2)
     rec.save(name)
+
+
+def jumped(a, b):
+    """The player was moved back to a spawn point between two states."""
+    return abs(a.x - b.x) + abs(a.y - b.y) > 20
+
+
+def through(rec, key, past, limit=300, also=None):
+    """Holds `key` until `past` holds; true when the player got there alive
+    (and `also`, given every state on the way, agrees)."""
+    seen = []
+
+    def cond(s):
+        died = bool(seen) and jumped(seen[-1], s)
+        seen.append(s)
+        return died or past(s)
+
+    if key not in rec.held:
+        rec.do(f"down {key}")
+    st = rec.find(cond, limit)
+    if st is None or not past(st) or (len(seen) > 1 and jumped(seen[-2], seen[-1])):
+        return False
+    return also is None or also(seen)
+
+
+def timed(rec, what, past, key="RIGHT", waits=range(60), limit=300, also=None):
+    """A hazard that acts on the flash: waits for a flash, then tries each
+    wait in turn before holding `key` until `past`, and keeps the first one
+    after which the player gets past alive."""
+    rec.until("a flash", lambda s: s.pulse, limit=100)
+    start = rec.mark()
+    for w in waits:
+        rec.wait(w)
+        if through(rec, key, past, limit, also):
+            rec.do(f"up {key}")
+            return
+        rec.back(start)
+    rec.dump()
+    raise RuntimeError(f"no timing gets past {what}")
+
+
+def run_jump(rec, edge, landed, what, runup=40):
+    """Stops `runup` pixels before `edge`, runs at it and jumps there, so the
+    jump leaves at full speed whatever the walk before it did."""
+    walk(rec, "RIGHT", f"{what}: the run-up", lambda s: s.x >= edge - runup)
+    stop(rec)
+    rec.do("down RIGHT")
+    rec.until(f"{what}: the take-off", lambda s: s.x >= edge)
+    rec.do("tap SPACE")
+    rec.until(f"{what}: landed", lambda s: landed(s) and s.ys == 0)
+
+
+def stand_at(rec, x, what):
+    """Walks right to `x` and stands there."""
+    walk(rec, "RIGHT", what, lambda s: s.x >= x)
+    stop(rec)
+
+
+def use(rec, x, what):
+    """Walks right to `x`, stands and presses E (a lever under the player)."""
+    stand_at(rec, x, what)
+    rec.do("tap E")
+    rec.wait(2)
+
+
+def mover_path(states, level, start, near, far, speed, mode):
+    """Where a moving block goes (its coordinate after each step, by step),
+    worked out from the strobe flashes the states show: in modes 2 and 3 it
+    moves only on a flash, and it turns once it is at or past an end."""
+    pos, move, out, flash = start, 0, {}, None
+    for s in states:
+        if flash is None:
+            if s.level == level:
+                flash = s.pulse
+            continue
+        if near >= pos:
+            move = speed
+        elif far <= pos:
+            move = -speed
+        if mode not in (2, 3) or flash:
+            pos += move
+        out[s.step] = pos
+        flash = s.pulse
+    return out
+
+
+def wait_for_mover(rec, what, path_of, cond, ahead=800):
+    """Moves now on to the first later step after which the block's position
+    meets `cond`."""
+    path = path_of(rec.history(ahead))
+    for step in sorted(path):
+        if step > rec.now and cond(path[step]):
+            rec.now = step
+            return path[step]
+    rec.dump()
+    raise RuntimeError(f"never reached: {what}")
 
 
 PLANS = {}
@@ -400,6 +511,288 @@ One step is one frame; a command runs just before its step.""", preamble=[f"1 le
     climb(r, 205, 1382, 214, "the ledge")
     r.comment("Onto the portal.")
     take_portal(r, lambda s: s.x >= 1412, 12, "cameraTest.txt")
+
+
+def from_hub(r, button_x, level, floor_y):
+    r.comment("Hub: click the level's button.")
+    r.wait(1)
+    r.do(f"click {button_x} 160")
+    r.until(f"level {level} is current", lambda s: s.level == level)
+    r.until("the player lands", lambda s: s.ys == 0 and s.y == floor_y)
+
+
+def strobe_on(r, rate):
+    r.do("tap R")
+    r.wait(2)
+    r.do(f"tap {rate}")
+    r.wait(2)
+
+
+@plan("level2.txt")
+def level2(replay, bonus=False):
+    r = Recorder(replay, """
+Level2 (id 13) from the hub's second button to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    from_hub(r, 96, 13, 364)
+
+    r.comment("With the strobe off the cyan laser is always on: walking into it\n"
+              "kills, and the player is back at checkpoint 2.")
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+    walk(r, "RIGHT", "the respawn", lambda s: s.x == 420 and s.y == 360)
+    r.do("up RIGHT")
+    r.until("standing again", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Strobe on, rate 4 (a flash every 40 steps); walk through between flashes.")
+    strobe_on(r, 4)
+    stand_at(r, 560, "before the laser")
+    timed(r, "the cyan laser", lambda s: s.x >= 620)
+
+    r.comment("At the spike pit, rate 1 brings the orange blocks over at a pixel a\n"
+              "step; rate 4 holds them while the player steps on.")
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+    stand_at(r, 855, "the edge of the pit")
+    r.do("tap 1")
+    wait_for_mover(r, "the blocks at this side",
+                   lambda h: mover_path(h, 13, 870, 870, 990, 5, 2),
+                   lambda x: x <= 875)
+    r.do("tap 4")
+    r.wait(2)
+    walk(r, "RIGHT", "on the blocks", lambda s: s.x >= 885 and s.y == 364)
+    r.do("up RIGHT")
+    r.comment("Rate 1: ride across and step off onto the far ledge.")
+    r.do("tap 1")
+    wait_for_mover(r, "the blocks at the far side",
+                   lambda h: mover_path(h, 13, 870, 870, 990, 5, 2), lambda x: x >= 990)
+    r.comment("Rate 4 again holds them at the far side while the player steps off.")
+    r.do("tap 4")
+    walk(r, "RIGHT", "the far ledge", lambda s: s.x >= 1055 and s.y == 364 and s.ys == 0)
+
+    r.comment("The spike run: checkpoint 4, then four rows of spikes to jump.")
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+    run_jump(r, 1215, lambda s: s.x >= 1262 and s.y == 364, "the first spike")
+    if bonus:
+        level2_bonus(r)
+        return
+    for edge, land, what in ((1336, 1412, "the second row"), (1485, 1532, "the third"),
+                             (1576, 1652, "the fourth")):
+        run_jump(r, edge, lambda s, l=land: s.x >= l and s.y == 364, what)
+    r.comment("On to the exit portal.")
+    take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 14, "level2.txt")
+
+
+@plan("level2_bonus.txt")
+def level2_bonus_plan(replay):
+    level2(replay, bonus=True)
+
+
+def level2_bonus(r):
+    r.comment("Up the ladder to the upper corridor and its two cyan lasers.")
+    walk(r, "RIGHT", "the ladder", lambda s: s.x >= 1297)
+    climb(r, 205, 1325, 214, "the upper floor")
+    walk(r, "RIGHT", "checkpoint 5", lambda s: s.checkpoint == 5)
+    stop(r)
+    r.do("tap 4")
+    r.wait(2)
+    stand_at(r, 1400, "before the lasers")
+    timed(r, "the two cyan lasers", lambda s: s.x >= 1510)
+    take_portal(r, lambda s: s.x >= 1652, 2, "level2_bonus.txt", what="on the bonus portal")
+
+
+@plan("level3.txt")
+def level3(replay, bonus=False):
+    r = Recorder(replay, """
+Level3 (id 14) from the hub's third button to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    from_hub(r, 160, 14, 364)
+
+    r.comment("The lever opens the first door.")
+    use(r, 305, "the first lever")
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("Two levers: the first toggles both doors, the second (on from the\n"
+              "start) the second door; both together open the way.")
+    use(r, 515, "the lever of both doors")
+    use(r, 575, "the lever of the second door")
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("Stand on the lift beside its lever and start it; hold right while it\n"
+              "climbs, to step onto the plateau at the top.")
+    use(r, 950, "the lift's lever")
+    r.do("down RIGHT")
+    r.until("on the plateau", lambda s: s.x >= 990 and s.y == 244 and s.ys == 0, limit=300)
+    if bonus:
+        level3_bonus(r)
+        return
+
+    r.comment("Jump onto the ledge for the key and carry it into the door.")
+    run_jump(r, 1118, lambda s: s.x >= 1142 and s.y == 214, "the key's ledge")
+    walk(r, "RIGHT", "through the key's door", lambda s: s.checkpoint == 5)
+
+    r.comment("The second key, onto the hatch: it opens under the player.")
+    walk(r, "RIGHT", "on the hatch", lambda s: s.x >= 1550)
+    r.do("up RIGHT")
+    r.until("down in the exit room", lambda s: s.y == 364 and s.ys == 0)
+    take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 15, "level3.txt")
+
+
+@plan("level3_bonus.txt")
+def level3_bonus_plan(replay):
+    level3(replay, bonus=True)
+
+
+def level3_bonus(r):
+    r.comment("Back to the plateau's edge and jump the shaft to the ledge on the left\n"
+              "while the lift is low; the key there opens the bonus door.")
+    walk(r, "RIGHT", "a run-up", lambda s: s.x >= 1040)
+    stop(r)
+    start = r.mark()
+    for w in range(0, 160, 4):
+        r.wait(w)
+        r.do("down LEFT")
+        if r.find(lambda s: s.x <= 992, 100) is not None:
+            r.do("tap SPACE")
+            if through(r, "LEFT", lambda s: s.x <= 920 and s.y == 214 and s.ys == 0, 100):
+                break
+        r.back(start)
+    else:
+        r.dump()
+        raise RuntimeError("never reached: the bonus ledge")
+    walk(r, "LEFT", "through the bonus door", lambda s: s.x <= 798)
+    r.do("up LEFT")
+    r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("level 3 starts", lambda s: s.level == 3, limit=2)
+    r.save("level3_bonus.txt")
+
+
+@plan("level5.txt")
+def level5(replay, bonus=False):
+    r = Recorder(replay, """
+Level5 (id 16) from the hub's fourth button to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    from_hub(r, 224, 16, 244)
+
+    r.comment("Up the two steps to the lever: it switches the red laser off.")
+    run_jump(r, 192, lambda s: s.x >= 212 and s.y == 214, "the first step", runup=30)
+    r.do("up RIGHT")
+    r.until("stopped", lambda s: s.xs == 0)
+    walk(r, "RIGHT", "the second step", lambda s: s.x >= 222)
+    r.do("tap SPACE")
+    r.until("over the second step", lambda s: s.x >= 250)
+    r.do("up RIGHT")
+    r.until("on the second step", lambda s: s.y == 184 and s.ys == 0)
+    r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.wait(2)
+    r.comment("Down and through the red laser, now off.")
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("Strobe on, rate 4; one cyan laser, then two.")
+    stop(r)
+    strobe_on(r, 4)
+    stand_at(r, 620, "before the cyan laser")
+    timed(r, "the cyan laser", lambda s: s.x >= 680)
+    stand_at(r, 860, "before the two lasers")
+    timed(r, "the two cyan lasers", lambda s: s.x >= 975)
+
+    r.comment("Drop down the shaft through the horizontal laser between flashes.")
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+    stand_at(r, 1115, "the edge of the shaft")
+    timed(r, "the laser across the shaft", lambda s: s.y == 394 and s.ys == 0)
+
+    r.comment("The doorway of two stacked cyan lasers.")
+    walk(r, "RIGHT", "checkpoint 5", lambda s: s.checkpoint == 5)
+    stand_at(r, 1340, "before the doorway")
+    timed(r, "the doorway", lambda s: s.x >= 1400)
+    if bonus:
+        level5_bonus(r)
+        return
+    take_portal(r, lambda s: s.x >= 1832 and s.y == 394, 17, "level5.txt")
+
+
+@plan("level5_bonus.txt")
+def level5_bonus_plan(replay):
+    level5(replay, bonus=True)
+
+
+def level5_bonus(r):
+    r.comment("Up the ladder to the three lasers side by side in front of the bonus portal.")
+    walk(r, "RIGHT", "the ladder", lambda s: s.x >= 1507)
+    climb(r, 148, 1535, 154, "the upper floor")
+    stand_at(r, 1585, "before the three lasers")
+    timed(r, "the three lasers", lambda s: s.x >= 1695)
+    take_portal(r, lambda s: s.x >= 1772, 5, "level5_bonus.txt", what="on the bonus portal")
+
+
+@plan("draftLevel2.txt")
+def draft_level2(replay):
+    r = Recorder(replay, """
+draftLevel2 (id 2), the bonus room behind Level2, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 2")
+    r.until("the player lands", lambda s: s.level == 2 and s.y == 364 and s.ys == 0)
+    r.comment("Strobe on, rate 4 (a flash every 14 steps): a running start through\n"
+              "both lasers between two flashes.")
+    strobe_on(r, 4)
+    timed(r, "the two lasers", lambda s: s.x >= 225, waits=range(14))
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+    stand_at(r, 315, "the edge of the pit")
+    r.comment("Wait for the orange block at this side, step on, ride at rate 1.")
+    wait_for_mover(r, "the block at this side",
+                   lambda h: mover_path(h, 2, 330, 330, 450, 5, 2), lambda x: x <= 333)
+    walk(r, "RIGHT", "on the block", lambda s: s.x >= 338 and s.y == 364)
+    r.do("up RIGHT")
+    r.do("tap 1")
+    wait_for_mover(r, "the block at the far side",
+                   lambda h: mover_path(h, 2, 330, 330, 450, 5, 2), lambda x: x >= 450)
+    r.do("tap 4")
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3 and s.y == 364 and s.ys == 0)
+    stand_at(r, 505, "before the doorway")
+    timed(r, "the doorway's laser", lambda s: s.x >= 555, waits=range(14))
+    take_portal(r, lambda s: s.x >= 572, 14, "draftLevel2.txt")
+
+
+@plan("draftLevel3.txt")
+def draft_level3(replay):
+    r = Recorder(replay, """
+draftLevel3 (id 3), the bonus room behind Level3, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 3")
+    r.until("the player lands", lambda s: s.level == 3 and s.y == 364 and s.ys == 0)
+    r.comment("All three levers once: the first two here, the third behind door 1.")
+    use(r, 65, "the first lever")
+    use(r, 95, "the second lever")
+    use(r, 215, "the third lever")
+    r.comment("Through doors 2 to 4 with the key, into the key's door.")
+    take_portal(r, lambda s: s.x >= 572, 15, "draftLevel3.txt")
+
+
+@plan("draftLevel5.txt")
+def draft_level5(replay):
+    r = Recorder(replay, """
+draftLevel5 (id 5), the bonus room behind Level5, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button. The player is cyan.")
+    r.do("level 5")
+    r.until("the player lands", lambda s: s.level == 5 and s.y == 124 and s.ys == 0)
+    r.comment("Strobe on, rate 1; fall down the shaft through the red laser with a\n"
+              "flash on while the player is in the beam: it falls fast enough.")
+    strobe_on(r, 1)
+
+    def flashed_in_beam(seen):
+        return any(a.pulse and a.y < 334 and a.y + 26 > 330 for a in seen)
+
+    timed(r, "the red laser in the shaft", lambda s: s.y == 394 and s.ys == 0,
+          waits=range(5), also=flashed_in_beam)
+    r.comment("Rate 4: through the cyan doorway, then the red one, between flashes.")
+    r.do("tap 4")
+    stand_at(r, 200, "before the cyan doorway")
+    timed(r, "the cyan doorway", lambda s: s.x >= 255, waits=range(14))
+    stand_at(r, 320, "before the red doorway")
+    timed(r, "the red doorway", lambda s: s.x >= 375, waits=range(14))
+    take_portal(r, lambda s: s.x >= 572, 17, "draftLevel5.txt")
 
 
 def main(argv):
