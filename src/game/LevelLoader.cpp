@@ -12,15 +12,19 @@
 #include "game/objects/GateEnd.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
+#include "game/objects/MovingSpike.h"
 #include "game/objects/LineObject.h"
+#include "game/objects/ProjectileGun.h"
 #include "game/objects/TheFence.h"
 #include "game/objects/TheLadder.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "game/objects/TheSpike.h"
 #include "game/objects/TheSpring.h"
+#include "game/objects/TrapSpike.h"
 #include "game/TheWorld.h"
 #include "game/objects/TutorialGraphic.h"
+#include "game/objects/WallGun.h"
 #include "platform/convert.h"
 #include "tessel/Entity.h"
 #include "tessel/TSL.h"
@@ -221,9 +225,21 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     });
 
     kind("theKey", Registration::None, none);
-    kind("movingSpike", Registration::Switch, none);
+    kind("movingSpike", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingSpike>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
+                                             a.floating("speedX"), a.integer("rangeY"),
+                                             a.floating("speedY"), a.integer("dirX"), a.integer("dirY"),
+                                             a.integer("strobe"), a.integer("spikeDir"),
+                                             a.integer("layer"));
+    });
     kind("movingWall", Registration::Switch, none);
-    kind("projectileGun", Registration::Switch, none);
+    kind("projectileGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<ProjectileGun>(a.cell("x"), a.cell("y"), a.integer("spawnRate"),
+                                               a.integer("endX"), a.integer("endY"), a.floating("speed"),
+                                               a.integer("strobe"), a.integer("platformStrobe"),
+                                               a.integer("layer"), a.integer("initialTimer"),
+                                               a.text("isOff", ""));
+    });
     kind("movingProjectileGun", Registration::Switch, none);
 
     kind("theSpike", Registration::None, [](const Attributes& a) -> EntityPtr {
@@ -231,7 +247,13 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                           a.integer("spikeDir"), a.integer("layer"));
     });
 
-    kind("wallGun", Registration::Switch, none);
+    kind("wallGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<WallGun>(a.cell("x"), a.cell("y"), a.integer("spawnRate"),
+                                         a.integer("spawnDir"), a.integer("rangeX"), a.floating("speedX"),
+                                         a.integer("rangeY"), a.floating("speedY"), a.integer("strobe"),
+                                         a.integer("platformStrobe"), a.integer("layer"),
+                                         a.integer("initialTimer"), a.text("isOff", ""));
+    });
     kind("movingWallGun", Registration::Switch, none);
     kind("theDoor", Registration::Switch, none);
     kind("DoorHori", Registration::Switch, none);
@@ -248,7 +270,11 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     });
 
     kind("movingMonsterGun", Registration::Switch, none);
-    kind("trapSpike", Registration::Switch, none);
+    kind("trapSpike", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TrapSpike>(a.cell("x"), a.cell("y"), a.integer("spikeDir"),
+                                           a.integer("timeOn"), a.integer("timeOff"), a.integer("strobe"),
+                                           a.integer("layer"));
+    });
 
     kind("gateEndTop", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<GateEnd>(a.pixel("x"), a.pixelPlus26("y"), a.integer("layer"));

@@ -43,6 +43,18 @@ KINDS = {
     "DoorHori": ["layer", "switchID"],
     "laserGate": ["strobe", "layer", "switchID"],
     "laserGateHori": ["strobe", "layer", "switchID"],
+    "movingSpike": ["rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe", "spikeDir",
+                    "layer", "switchID"],
+    "projectileGun": ["spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe", "layer",
+                      "initialTimer", "isOff", "switchID"],
+    "movingProjectileGun": ["spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe",
+                            "layerNo", "gunEndX", "gunEndY", "gunSpeed", "initialTimer", "isOff",
+                            "switchID"],
+    "wallGun": ["spawnRate", "spawnDir", "rangeX", "speedX", "rangeY", "speedY", "strobe",
+                "platformStrobe", "layer", "initialTimer", "isOff", "switchID"],
+    "movingWallGun": ["spawnRate", "spawnDir", "rangeX", "speedX", "rangeY", "speedY", "strobe",
+                      "platformStrobe", "layer", "gunEndX", "gunEndY", "gunSpeed", "initialTimer",
+                      "isOff", "switchID"],
     "gateEndTop": ["layer"],
     "gateEndBottom": ["layer"],
     "gateEndLeft": ["layer"],
@@ -50,6 +62,10 @@ KINDS = {
     "theLadder": ["layer"],
     "theSwitch": ["switchIDstart", "switchIDend", "layer", "defaultState"],
     "Checkpoint": ["checkpointNo", "strobeStore", "spawnHere"],
+    "movingMonsterGun": ["spawnRate", "spawnDir", "monsterSpeed", "strobe", "platformStrobe",
+                         "layer", "gunEndX", "gunEndY", "gunSpeed", "monsterLimit",
+                         "initialTimer", "isOff", "switchID"],
+    "trapSpike": ["spikeDir", "timeOn", "timeOff", "strobe", "layer", "switchID"],
     "theMonster": ["strobe", "layer", "initDir", "defSpeed"],
     "CameraNode": ["cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                    "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -62,7 +78,7 @@ BACKGROUND_KINDS = {
     "LineObject": ["width", "height", "angle", "layer"],
 }
 # Gate ends cap a beam from inside the wall tiles next to it.
-EMBEDDED = {"gateEndTop", "gateEndBottom", "gateEndLeft"}
+EMBEDDED = {"gateEndTop", "gateEndBottom", "gateEndLeft", "trapSpike"}
 # Ids that load a level file.
 LEVEL_IDS = set(range(1, 25)) | {30}
 # A player stuck in a wall is put here (world pixels).

@@ -1,0 +1,44 @@
+#pragma once
+// A small shot that flies in a straight line to its destination. It kills the
+// player and removes monsters it touches, dies on walls, moving walls and
+// crossing shots, and removes itself at its destination. It never hides: a
+// mode-1 shot fades between pulses instead.
+
+#include <memory>
+
+#include "tessel/Entity.h"
+#include "tessel/graphics/Image.h"
+
+class Projectile : public tessel::Entity {
+public:
+    TESSEL_REFLECT()
+
+    // x and y in pixels (the gun's position), endX and endY in tiles.
+    Projectile(int x, int y, int endX, int endY, double moveSpeed, int strobeMode, int layer);
+
+    void update() override;
+    // Asks the world to take the shot away, once.
+    virtual void killCheck();
+
+    // The sprite asset of a strobe mode, or empty for a mode without one.
+    static const char* spriteFor(int mode);
+
+    int strobeMode = 0;
+    // Pixels per step before the time rate.
+    double moveSpeed = 0;
+    // The destination and the firing point, in pixels.
+    int endX = 0;
+    int endY = 0;
+    int startX = 0;
+    int startY = 0;
+    // The destination was reached along that axis; stays set.
+    bool reachX = false;
+    bool reachY = false;
+    // Null for a mode without a picture.
+    std::shared_ptr<tessel::graphics::Image> img;
+    bool isRemoved = false;
+
+private:
+    // Not in mode 1, or on a pulse.
+    bool pulseTest() const;
+};

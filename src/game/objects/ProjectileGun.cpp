@@ -1,0 +1,73 @@
+#include "game/objects/ProjectileGun.h"
+
+#include "game/TheWorld.h"
+#include "game/objects/Projectile.h"
+#include "game/objects/WallGun.h"
+#include "platform/convert.h"
+#include "tessel/World.h"
+#include "util/Picture.h"
+
+TESSEL_DEFINE_CLASS(ProjectileGun, "ProjectileGun", tessel::Entity) {
+    using tessel::reflect::plainField;
+    plainField(info, "spawnInterval", &ProjectileGun::spawnInterval);
+    plainField(info, "moveSpeed", &ProjectileGun::moveSpeed);
+    plainField(info, "destX", &ProjectileGun::destX);
+    plainField(info, "destY", &ProjectileGun::destY);
+    plainField(info, "projectileStrobeMode", &ProjectileGun::projectileStrobeMode);
+    plainField(info, "strobeMode", &ProjectileGun::strobeMode);
+    plainField(info, "objState", &ProjectileGun::objState);
+    plainField(info, "frameCounter", &ProjectileGun::frameCounter);
+    plainField(info, "img", &ProjectileGun::img);
+    using tessel::reflect::plainMethod;
+    plainMethod(info, "toggleObj", &ProjectileGun::toggleObj);
+    plainMethod(info, "changeSprite", &ProjectileGun::changeSprite);
+}
+
+ProjectileGun::ProjectileGun(int x, int y, int spawnRate, int endX, int endY, double speed, int strobe,
+                             int platformStrobe, int layer, int initialTimer, const std::string& isOff) {
+    frameCounter = -static_cast<double>(initialTimer);
+    const int tile = TheWorld::tileRes;
+    width = tile;
+    height = tile;
+    originX = 0;
+    originY = 0;
+    setType("ProjectileGun");
+    this->x = static_cast<double>(x) * tile;
+    this->y = static_cast<double>(y) * tile;
+    spawnInterval = spawnRate;
+    setLayer(layer);
+    // Summed in floating point: level values far out saturate, not wrap.
+    destX = platform::truncToInt(static_cast<double>(x) + endX);
+    destY = platform::truncToInt(static_cast<double>(y) + endY);
+    moveSpeed = speed;
+    strobeMode = platformStrobe;
+    projectileStrobeMode = strobe;
+    if (isOff == "True") objState = false;
+    const std::string asset = WallGun::spriteFor(strobeMode);
+    if (!asset.empty()) img = util::loadPicture(asset);
+    setGraphic(img);
+}
+
+void ProjectileGun::update() {
+    Entity::update();
+    const bool pulse = TheWorld::strobeState;
+    visible = !(strobeMode == 1 && !pulse);
+    if (!objState) return;
+    if (!(strobeMode == 2 && !pulse)) frameCounter += 1.0 / (1.0 / TheWorld::timeRate);
+    if (spawnInterval <= frameCounter) {
+        // A gun taken out of its world in this step has nowhere to fire.
+        if (tessel::World* w = getWorld()) {
+            w->add(std::make_shared<Projectile>(platform::truncToInt(x), platform::truncToInt(y), destX,
+                                                destY, moveSpeed, projectileStrobeMode, getLayer()));
+        }
+        frameCounter = 0;
+    }
+}
+
+void ProjectileGun::toggleObj() { objState = !objState; }
+
+void ProjectileGun::changeSprite() {
+    const std::string asset = WallGun::spriteFor(strobeMode);
+    if (!asset.empty()) img = util::loadPicture(asset);
+    setGraphic(img);
+}

@@ -1,0 +1,96 @@
+#include "game/objects/WallGun.h"
+
+#include "game/TheWorld.h"
+#include "game/objects/OneShotWall.h"
+#include "platform/convert.h"
+#include "tessel/World.h"
+#include "util/Picture.h"
+
+TESSEL_DEFINE_CLASS(WallGun, "WallGun", tessel::Entity) {
+    using tessel::reflect::plainField;
+    plainField(info, "spawnInterval", &WallGun::spawnInterval);
+    plainField(info, "moveRangeX", &WallGun::moveRangeX);
+    plainField(info, "moveSpeedX", &WallGun::moveSpeedX);
+    plainField(info, "moveRangeY", &WallGun::moveRangeY);
+    plainField(info, "moveSpeedY", &WallGun::moveSpeedY);
+    plainField(info, "initPosX", &WallGun::initPosX);
+    plainField(info, "initPosY", &WallGun::initPosY);
+    plainField(info, "moveDirX", &WallGun::moveDirX);
+    plainField(info, "moveDirY", &WallGun::moveDirY);
+    plainField(info, "projectileStrobeMode", &WallGun::projectileStrobeMode);
+    plainField(info, "strobeMode", &WallGun::strobeMode);
+    plainField(info, "objState", &WallGun::objState);
+    plainField(info, "frameCounter", &WallGun::frameCounter);
+    plainField(info, "img", &WallGun::img);
+    using tessel::reflect::plainMethod;
+    plainMethod(info, "toggleObj", &WallGun::toggleObj);
+    plainMethod(info, "changeSprite", &WallGun::changeSprite);
+}
+
+const char* WallGun::spriteFor(int mode) {
+    switch (mode) {
+        case 0: return "gfx/wallGun.png";
+        case 1: return "gfx/wallGun_1.png";
+        case 2: return "gfx/wallGun_2.png";
+        case 3: return "gfx/wallGun_3.png";
+        case 4: return "gfx/wallGun_4.png";
+        default: return "";
+    }
+}
+
+WallGun::WallGun(int x, int y, int spawnRate, int spawnDir, int rangeX, double speedX, int rangeY,
+                 double speedY, int strobe, int platformStrobe, int layer, int initialTimer,
+                 const std::string& isOff) {
+    frameCounter = initialTimer;
+    const int tile = TheWorld::tileRes;
+    width = tile;
+    height = tile;
+    originX = 0;
+    originY = 0;
+    setType("wall");
+    this->x = static_cast<double>(x) * tile;
+    this->y = static_cast<double>(y) * tile;
+    initPosX = platform::truncToInt(this->x);
+    initPosY = platform::truncToInt(this->y);
+    spawnInterval = spawnRate;
+    setLayer(layer);
+    moveSpeedX = speedX;
+    moveRangeX = rangeX;
+    moveSpeedY = speedY;
+    moveRangeY = rangeY;
+    strobeMode = platformStrobe;
+    projectileStrobeMode = strobe;
+    const std::string asset = spriteFor(strobeMode);
+    if (!asset.empty()) img = util::loadPicture(asset);
+    setGraphic(img);
+    if (isOff == "True") objState = false;
+    if (spawnDir == 0) moveDirX = 1;
+    else if (spawnDir == 1) moveDirY = 1;
+}
+
+void WallGun::update() {
+    Entity::update();
+    const bool pulse = TheWorld::strobeState;
+    visible = !(strobeMode == 1 && !pulse);
+    if (!objState) return;
+    if (!(strobeMode == 2 && !pulse)) frameCounter += 1.0 / (1.0 / TheWorld::timeRate);
+    if (spawnInterval <= frameCounter && spawnInterval != 0) {
+        // A gun a laser took away in this step has no world to send into.
+        if (tessel::World* w = getWorld()) {
+            const double tile = TheWorld::tileRes;
+            const bool still = moveDirX == 0 && moveDirY == 0;
+            w->add(std::make_shared<OneShotWall>(
+                x / tile - (still ? 0 : moveRangeX), y / tile - (still ? 0 : moveRangeY), moveRangeX,
+                moveSpeedX, moveRangeY, moveSpeedY, moveDirX, moveDirY, projectileStrobeMode, getLayer()));
+        }
+        frameCounter = 0;
+    }
+}
+
+void WallGun::toggleObj() { objState = !objState; }
+
+void WallGun::changeSprite() {
+    const std::string asset = spriteFor(strobeMode);
+    if (!asset.empty()) img = util::loadPicture(asset);
+    setGraphic(img);
+}
