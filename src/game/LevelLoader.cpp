@@ -8,11 +8,14 @@
 
 #include "game/Assets.h"
 #include "game/objects/CameraNode.h"
+#include "game/objects/CheckGate.h"
 #include "game/objects/Checkpoint.h"
+#include "game/objects/FilterGate.h"
 #include "game/objects/GateEnd.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/MovingSpike.h"
+#include "game/objects/PressureSwitch.h"
 #include "game/objects/LineObject.h"
 #include "game/objects/ProjectileGun.h"
 #include "game/objects/TheFence.h"
@@ -259,10 +262,22 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("DoorHori", Registration::Switch, none);
     kind("laserGate", Registration::Switch, none);
     kind("laserGateHori", Registration::Switch, none);
-    kind("filterGate", Registration::Switch, none);
-    kind("CheckGate", Registration::Switch, none);
-    kind("CheckGateHori", Registration::Switch, none);
-    kind("filterGateHori", Registration::Switch, none);
+    kind("filterGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<FilterGate>(a.cell("x"), a.cell("y"), a.integer("filterStrobe"),
+                                            a.integer("strobe"), a.integer("layer"));
+    });
+    kind("CheckGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<CheckGate>(a.cell("x"), a.cell("y"), a.integer("checkStrobe"),
+                                           a.integer("strobe"), a.integer("layer"));
+    });
+    kind("CheckGateHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<CheckGateHori>(a.cell("x"), a.cell("y"), a.integer("checkStrobe"),
+                                               a.integer("strobe"), a.integer("layer"));
+    });
+    kind("filterGateHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<FilterGateHori>(a.cell("x"), a.cell("y"), a.integer("filterStrobe"),
+                                                a.integer("strobe"), a.integer("layer"));
+    });
 
     kind("Checkpoint", Registration::Checkpoint, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<Checkpoint>(a.cell("x"), a.cell("y"), a.integer("checkpointNo"),
@@ -297,7 +312,11 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("theSwitch", Registration::None, none);
     kind("resetSwitch", Registration::None, none);
     kind("strobeSwitch", Registration::None, none);
-    kind("pressureSwitch", Registration::None, none);
+    kind("pressureSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<PressureSwitch>(
+            a.cell("x"), a.cell("y"), a.integer("switchIDstart"), a.integer("switchIDend"),
+            a.integer("layer"), a.text("defaultState", ""), a.integer("strobeMode"));
+    });
     kind("theMonster", Registration::Monster, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheMonster>(static_cast<double>(a.cell("x")),
                                             static_cast<double>(a.cell("y")), a.integer("strobe"),

@@ -59,6 +59,12 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
                               "layer", "gunEndX", "gunEndY", "gunSpeed", "monsterLimit", "initialTimer",
                               "isOff", "switchID"}},
         {"trapSpike", {"x", "y", "spikeDir", "timeOn", "timeOff", "strobe", "layer", "switchID"}},
+        {"filterGate", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
+        {"CheckGate", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
+        {"CheckGateHori", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
+        {"filterGateHori", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
+        {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
+        {"pressureSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"}},
         {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
         {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                         "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -295,11 +301,30 @@ TEST_P(LevelRules, EveryLaserBeamIsCappedByGateEndsInTheWalls) {
     }
 }
 
+TEST_P(LevelRules, PlatesLieInTheOpenAndReachTargetsWithAState) {
+    std::map<int, std::string> targets;
+    for (const auto& n : level.nodes)
+        if (n.attribute("switchID")) targets[n.attribute("switchID").as_int()] = n.name();
+    for (const auto& plate : level.of("pressureSwitch")) {
+        auto [c, r] = cell(plate);
+        EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
+        const std::string state = plate.attribute("defaultState").value();
+        EXPECT_TRUE(state == "True" || state == "False") << state;
+        // Every id is used, and a monster node has no on/off state to write.
+        for (int id = plate.attribute("switchIDstart").as_int(); id <= plate.attribute("switchIDend").as_int();
+             ++id) {
+            auto t = targets.find(id);
+            EXPECT_TRUE(t != targets.end() && t->second != "monsterNode")
+                << "plate at " << c << ", " << r << ": switch id " << id;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                          ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
                                            "cameraTest.oel", "Level2.oel", "Level3.oel",
                                            "Level5.oel", "draftLevel2.oel", "draftLevel3.oel",
-                                           "draftLevel5.oel"),
+                                           "draftLevel5.oel", "Level6.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

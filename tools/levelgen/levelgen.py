@@ -66,6 +66,12 @@ KINDS = {
                          "layer", "gunEndX", "gunEndY", "gunSpeed", "monsterLimit",
                          "initialTimer", "isOff", "switchID"],
     "trapSpike": ["spikeDir", "timeOn", "timeOff", "strobe", "layer", "switchID"],
+    "filterGate": ["filterStrobe", "strobe", "layer", "switchID"],
+    "CheckGate": ["checkStrobe", "strobe", "layer", "switchID"],
+    "CheckGateHori": ["checkStrobe", "strobe", "layer", "switchID"],
+    "filterGateHori": ["filterStrobe", "strobe", "layer", "switchID"],
+    "Checkpoint": ["checkpointNo", "strobeStore", "spawnHere"],
+    "pressureSwitch": ["switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"],
     "theMonster": ["strobe", "layer", "initDir", "defSpeed"],
     "CameraNode": ["cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                    "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -214,6 +220,7 @@ def check_layout(solids, placed):
     if r <= rr + 1:
         raise MapError("the rescue point is inside a wall")
 
+    targets = {int(a["switchID"]): k for k, a, _ in placed if "switchID" in a}
     players = [a for k, a, _ in placed if k == "thePlayer"]
     if len(players) != 1:
         raise MapError("a level needs exactly one player")
@@ -227,6 +234,15 @@ def check_layout(solids, placed):
                 raise MapError(f"line {line_no}: spawn checkpoints are numbered from 2")
         if kind in EMBEDDED:
             continue
+        if kind == "pressureSwitch":
+            if attrs["defaultState"] not in ("True", "False"):
+                raise MapError(f"line {line_no}: defaultState is True or False")
+            c, r = cell_of(attrs)
+            if wall(c + 1, r):
+                raise MapError(f"line {line_no}: the plate's right half is inside a wall")
+            for i in range(int(attrs["switchIDstart"]), int(attrs["switchIDend"]) + 1):
+                if targets.get(i) in (None, "monsterNode"):
+                    raise MapError(f"line {line_no}: switch id {i} is no plate target")
         if kind in KINDS and kind != "monsterNode" and wall(*cell_of(attrs)):
             raise MapError(f"line {line_no}: {kind} inside a wall")
 

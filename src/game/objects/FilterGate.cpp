@@ -1,0 +1,177 @@
+#include "game/objects/FilterGate.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "game/TheWorld.h"
+#include "game/objects/ThePlayer.h"
+#include "tessel/TSL.h"
+#include "tessel/debug/Console.h"
+#include "util/Picture.h"
+
+using tessel::TSL;
+using tessel::Value;
+
+namespace {
+
+void registerFilterGate(tessel::ClassInfo& info) {
+    using tessel::reflect::plainField;
+    using tessel::reflect::plainMethod;
+    plainField(info, "objState", &FilterGateBase::objState);
+    plainField(info, "strobeMode", &FilterGateBase::strobeMode);
+    plainField(info, "filterStrobeMode", &FilterGateBase::filterStrobeMode);
+    plainField(info, "img", &FilterGateBase::img);
+    plainMethod(info, "spriteChange", &FilterGateBase::spriteChange);
+    plainMethod(info, "toggleObj", &FilterGateBase::toggleObj);
+    plainMethod(info, "strobeCheck", &FilterGateBase::strobeCheck);
+    plainMethod(info, "collisionCheck", &FilterGateBase::collisionCheck);
+}
+
+std::shared_ptr<tessel::graphics::Image> imageOf(const Value& v) {
+    if (auto p = std::get_if<tessel::ObjectPtr>(&v))
+        return std::dynamic_pointer_cast<tessel::graphics::Image>(*p);
+    return nullptr;
+}
+
+int strobeModeOf(tessel::Entity& body) {
+    return tessel::reflect::valueToInt(body.getMember("strobeMode"));
+}
+
+// A body in strobe mode 1 is left alone between pulses.
+bool spared(tessel::Entity& body) {
+    return !TheWorld::strobeState && strobeModeOf(body) == 1;
+}
+
+bool isMovingBlock(const std::string& cls) {
+    return cls == "MovingWallGun" || cls == "OneShotWall" || cls == "MovingWall" ||
+           cls == "MovingSpike";
+}
+
+// "gfx/name.png" for mode 0, "gfx/name_N.png" for the modes 1 to `lastMode`.
+std::string modePicture(const char* base, int mode, int lastMode) {
+    if (mode < 0 || mode > lastMode) return "";
+    std::string asset = "gfx/";
+    asset += base;
+    if (mode > 0) {
+        asset += '_';
+        asset += static_cast<char>('0' + mode);
+    }
+    asset += ".png";
+    return asset;
+}
+
+}  // namespace
+
+TESSEL_DEFINE_CLASS(FilterGate, "FilterGate", tessel::Entity) { registerFilterGate(info); }
+TESSEL_DEFINE_CLASS(FilterGateHori, "FilterGateHori", tessel::Entity) {
+    registerFilterGate(info);
+}
+
+FilterGateBase::FilterGateBase(int x, int y, int filterStrobeMode, int strobeMode, int layer,
+                               int boxWidth, int boxHeight, const std::string& pictureBase) {
+    objState = true;
+    width = boxWidth;
+    height = boxHeight;
+    originX = 0;
+    originY = 0;
+    this->x = static_cast<double>(x) * TheWorld::tileRes;
+    this->y = static_cast<double>(y) * TheWorld::tileRes;
+    setLayer(layer);
+    this->filterStrobeMode = filterStrobeMode;
+    this->strobeMode = strobeMode;
+    std::string asset = modePicture(pictureBase.c_str(), filterStrobeMode, 2);
+    if (!asset.empty()) img = util::loadPicture(asset);
+    setGraphic(img);
+}
+
+FilterGate::FilterGate(int x, int y, int filterStrobeMode, int strobeMode, int layer)
+    : FilterGateBase(x, y, filterStrobeMode, strobeMode, layer, 4, TheWorld::tileRes, "filterGate") {}
+
+FilterGateHori::FilterGateHori(int x, int y, int filterStrobeMode, int strobeMode, int layer)
+    : FilterGateBase(x, y, filterStrobeMode, strobeMode, layer, TheWorld::tileRes, 4,
+                     "filterGateHori") {}
+
+void FilterGateBase::spriteChange() {
+    if (objState) setGraphic(img);
+    else setGraphic(nullptr);
+}
+
+void FilterGateBase::toggleObj() {
+    objState = !objState;
+    spriteChange();
+}
+
+void FilterGateBase::strobeCheck() { visible = !(strobeMode == 1 && !TheWorld::strobeState); }
+
+void FilterGateBase::update() {
+    Entity::update();
+    strobeCheck();
+    collisionCheck();
+}
+
+std::string FilterGateBase::pictureFor(const std::string& cls, int mode) {
+    if (cls == "ThePlayer") return modePicture("player", mode, 2);
+    if (cls == "TheMonster") return modePicture("theMonster", mode, 2);
+    if (cls == "MovingWallGun" || cls == "MovingMonsterGun") return modePicture("wallGun", mode, 4);
+    if (cls == "OneShotWall") return modePicture("oneShotWall", mode, 2);
+    if (cls == "MovingWall") return modePicture("wall", mode, 2);
+    if (cls == "MovingSpike") return modePicture("spike", mode, 2);
+    if (cls == "Projectile") return modePicture("projectile", mode, 2);
+    return "";
+}
+
+void FilterGateBase::filter(tessel::Entity& body, int mode) {
+    const std::string& cls = body.className();
+    const bool sameMode = strobeModeOf(body) == mode;
+    body.setMember("strobeMode", Value(mode));
+    std::shared_ptr<tessel::graphics::Image> old = imageOf(body.getMember("img"));
+    const std::string asset = pictureFor(cls, mode);
+    // A body that already shows this mode's picture keeps it: it crosses
+    // the gate over several steps and would get a fresh picture in each.
+    if (!asset.empty() && !(sameMode && old && old->_class == asset)) {
+        if (auto pic = util::loadPicture(asset)) {
+            // A moving spike's direction lives in its picture's angle.
+            if (cls == "MovingSpike" && old) {
+                pic->originX = old->originX;
+                pic->originY = old->originY;
+                pic->angle = old->angle;
+            }
+            body.setMember("img", Value(std::static_pointer_cast<tessel::Object>(pic)));
+        }
+    }
+    // A mode without a picture keeps the old one; a body that never had one
+    // keeps whatever it draws rather than being left with nothing.
+    if (auto img = imageOf(body.getMember("img"))) body.setGraphic(img);
+}
+
+void FilterGateBase::collisionCheck() {
+    if (!objState || (strobeMode == 1 && !TheWorld::strobeState)) return;
+
+    if (auto hit = collide("player", x, y)) {
+        auto* p = dynamic_cast<ThePlayer*>(hit.get());
+        if (p && !spared(*p)) {
+            // Steps the player needs to cross the gate vertically.
+            const double t = p->ySpeed == 0 ? std::numeric_limits<double>::infinity()
+                                            : (p->height + height) / std::fabs(p->ySpeed);
+            if (TheWorld::strobeInterval <= t || p->strobeMode != 1 || !TheWorld::strobeMode) {
+                filter(*p, filterStrobeMode);
+            } else {
+                TSL::getConsole()->log({Value(std::string("Ignored Gate Collision!")), Value(p->xSpeed),
+                                        Value(TheWorld::strobeInterval)});
+            }
+        }
+    }
+    if (auto hit = collide("monster", x, y)) {
+        if (!spared(*hit)) filter(*hit, filterStrobeMode);
+    }
+    if (auto hit = collide("MovingWall", x, y)) {
+        if (isMovingBlock(hit->className()) && !spared(*hit)) filter(*hit, filterStrobeMode);
+    }
+    if (auto hit = collide("Projectile", x, y)) {
+        if (!spared(*hit)) filter(*hit, filterStrobeMode);
+    }
+    if (auto hit = collide("monsterGun", x, y)) {
+        if (!spared(*hit)) filter(*hit, filterStrobeMode);
+    }
+}
