@@ -70,7 +70,6 @@ KINDS = {
     "CheckGate": ["checkStrobe", "strobe", "layer", "switchID"],
     "CheckGateHori": ["checkStrobe", "strobe", "layer", "switchID"],
     "filterGateHori": ["filterStrobe", "strobe", "layer", "switchID"],
-    "Checkpoint": ["checkpointNo", "strobeStore", "spawnHere"],
     "pressureSwitch": ["switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"],
     "theMonster": ["strobe", "layer", "initDir", "defSpeed"],
     "CameraNode": ["cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
