@@ -14,8 +14,12 @@
 #include "game/objects/GateEnd.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
+#include "game/objects/MovingMonsterGun.h"
+#include "game/objects/MovingProjectileGun.h"
 #include "game/objects/MovingSpike.h"
 #include "game/objects/PressureSwitch.h"
+#include "game/objects/MovingWall.h"
+#include "game/objects/MovingWallGun.h"
 #include "game/objects/LineObject.h"
 #include "game/objects/ProjectileGun.h"
 #include "game/objects/TheFence.h"
@@ -235,7 +239,13 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                              a.integer("strobe"), a.integer("spikeDir"),
                                              a.integer("layer"));
     });
-    kind("movingWall", Registration::Switch, none);
+    kind("movingWall", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingWall>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
+                                            a.floating("speedX"), a.integer("rangeY"),
+                                            a.floating("speedY"), a.integer("dirX"),
+                                            a.integer("dirY"), a.integer("strobe"),
+                                            a.integer("layer"));
+    });
     kind("projectileGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<ProjectileGun>(a.cell("x"), a.cell("y"), a.integer("spawnRate"),
                                                a.integer("endX"), a.integer("endY"), a.floating("speed"),
@@ -243,7 +253,14 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                                a.integer("layer"), a.integer("initialTimer"),
                                                a.text("isOff", ""));
     });
-    kind("movingProjectileGun", Registration::Switch, none);
+    kind("movingProjectileGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        // This kind names its layer "layerNo".
+        return std::make_shared<MovingProjectileGun>(
+            a.cell("x"), a.cell("y"), a.integer("spawnRate"), a.integer("endX"), a.integer("endY"),
+            a.floating("speed"), a.integer("strobe"), a.integer("platformStrobe"), a.integer("layerNo"),
+            a.integer("gunEndX"), a.integer("gunEndY"), a.floating("gunSpeed"), a.integer("initialTimer"),
+            a.text("isOff", ""));
+    });
 
     kind("theSpike", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheSpike>(a.cell("x"), a.cell("y"), a.integer("strobe"),
@@ -257,7 +274,13 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                          a.integer("platformStrobe"), a.integer("layer"),
                                          a.integer("initialTimer"), a.text("isOff", ""));
     });
-    kind("movingWallGun", Registration::Switch, none);
+    kind("movingWallGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingWallGun>(
+            a.cell("x"), a.cell("y"), a.integer("spawnRate"), a.integer("spawnDir"), a.integer("rangeX"),
+            a.floating("speedX"), a.integer("rangeY"), a.floating("speedY"), a.integer("strobe"),
+            a.integer("platformStrobe"), a.integer("layer"), a.integer("gunEndX"), a.integer("gunEndY"),
+            a.floating("gunSpeed"), a.integer("initialTimer"), a.text("isOff", ""));
+    });
     kind("theDoor", Registration::Switch, none);
     kind("DoorHori", Registration::Switch, none);
     kind("laserGate", Registration::Switch, none);
@@ -284,7 +307,13 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                             a.integer("strobeStore"));
     });
 
-    kind("movingMonsterGun", Registration::Switch, none);
+    kind("movingMonsterGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<MovingMonsterGun>(
+            a.cell("x"), a.cell("y"), a.integer("spawnRate"), a.integer("spawnDir"),
+            a.floating("monsterSpeed"), a.integer("strobe"), a.integer("platformStrobe"),
+            a.integer("layer"), a.integer("gunEndX"), a.integer("gunEndY"), a.floating("gunSpeed"),
+            a.integer("monsterLimit"), a.integer("initialTimer"), a.text("isOff", ""));
+    });
     kind("trapSpike", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TrapSpike>(a.cell("x"), a.cell("y"), a.integer("spikeDir"),
                                            a.integer("timeOn"), a.integer("timeOff"), a.integer("strobe"),

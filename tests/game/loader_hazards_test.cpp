@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "game/TheWorld.h"
+#include "game/objects/MovingMonsterGun.h"
+#include "game/objects/MovingProjectileGun.h"
 #include "game/objects/MovingSpike.h"
+#include "game/objects/MovingWallGun.h"
 #include "game/objects/ProjectileGun.h"
 #include "game/objects/TrapSpike.h"
 #include "game/objects/WallGun.h"
@@ -142,6 +145,75 @@ TEST_F(HazardLoader, ProjectileGunAttributesInOrder) {
     EXPECT_EQ(g->frameCounter, -7);
     // "isOff" absent: on.
     EXPECT_TRUE(g->objState);
+}
+
+TEST_F(HazardLoader, MovingProjectileGunTakesItsLayerFromLayerNo) {
+    auto g = only<MovingProjectileGun>(load(R"(<movingProjectileGun x="60" y="90" spawnRate="40" endX="4"
+        endY="-2" speed="2.5" strobe="1" platformStrobe="3" layer="2" layerNo="5" gunEndX="-2" gunEndY="3"
+        gunSpeed="1.5" initialTimer="7" isOff="True"/>)"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->getLayer(), 5);
+    EXPECT_EQ(g->spawnInterval, 40);
+    EXPECT_EQ(g->endX, 4);
+    EXPECT_EQ(g->endY, -2);
+    EXPECT_EQ(g->moveSpeed, 2.5);
+    EXPECT_EQ(g->projectileStrobeMode, 1);
+    EXPECT_EQ(g->platformStrobeMode, 3);
+    EXPECT_EQ(g->strobeMode, 3);
+    EXPECT_EQ(g->gunEndX, -2);
+    EXPECT_EQ(g->gunEndY, 3);
+    EXPECT_EQ(g->moveRangeX, 2);
+    EXPECT_EQ(g->moveSpeedY, 1.5);
+    EXPECT_EQ(g->x, 60);
+    EXPECT_EQ(g->y, 180);
+    EXPECT_EQ(g->frameCounter, 7);
+    EXPECT_FALSE(g->objState);
+    // Without "layerNo" the layer is 0, whatever "layer" says.
+    auto h = only<MovingProjectileGun>(load(R"(<movingProjectileGun x="0" y="0" layer="4"/>)"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->getLayer(), 0);
+}
+
+TEST_F(HazardLoader, MovingWallGunAttributesInOrder) {
+    auto g = only<MovingWallGun>(load(R"(<movingWallGun x="60" y="90" spawnRate="45" spawnDir="1"
+        rangeX="2" speedX="1.5" rangeY="3" speedY="2.5" strobe="1" platformStrobe="4" layer="6"
+        gunEndX="3" gunEndY="0" gunSpeed="2" initialTimer="7" isOff="False"/>)"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->spawnInterval, 45);
+    EXPECT_EQ(g->moveDirY, 1);
+    EXPECT_EQ(g->gunMoveRangeX, 2);
+    EXPECT_EQ(g->gunMoveSpeedX, 1.5);
+    EXPECT_EQ(g->gunMoveRangeY, 3);
+    EXPECT_EQ(g->gunMoveSpeedY, 2.5);
+    EXPECT_EQ(g->projectileStrobeMode, 1);
+    EXPECT_EQ(g->platformStrobeMode, 4);
+    EXPECT_EQ(g->getLayer(), 6);
+    EXPECT_EQ(g->gunEndX, 3);
+    EXPECT_EQ(g->moveSpeedX, 2);
+    EXPECT_EQ(g->x, 150);
+    EXPECT_EQ(g->frameCounter, 7);
+    EXPECT_TRUE(g->objState);
+}
+
+TEST_F(HazardLoader, MovingMonsterGunAttributesInOrder) {
+    auto g = only<MovingMonsterGun>(load(R"(<movingMonsterGun x="60" y="90" spawnRate="45" spawnDir="1"
+        monsterSpeed="1.5" strobe="2" platformStrobe="1" layer="6" gunEndX="0" gunEndY="-2" gunSpeed="2"
+        monsterLimit="3" initialTimer="7" isOff="True" switchID="9"/>)"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->spawnInterval, 45);
+    EXPECT_EQ(g->startDir, 1);
+    EXPECT_EQ(g->monsterSpeed, 1.5);
+    EXPECT_EQ(g->projectileStrobeMode, 2);
+    EXPECT_EQ(g->platformStrobeMode, 1);
+    EXPECT_EQ(g->getLayer(), 6);
+    EXPECT_EQ(g->moveRangeY, 2);
+    EXPECT_EQ(g->moveSpeedY, 2);
+    EXPECT_EQ(g->y, 90);
+    EXPECT_EQ(g->maxLimit, 3);
+    EXPECT_EQ(g->frameCounter, -7);
+    EXPECT_FALSE(g->objState);
+    EXPECT_EQ(g->getType(), "monsterGun");
+    EXPECT_EQ(TheWorld::switchArray.get(9), g);
 }
 
 }  // namespace

@@ -137,10 +137,10 @@ TEST_F(LoaderTest, KindsInTableOrderNotFileOrder) {
     for (const auto& e : all) classes.push_back(e->className());
     EXPECT_EQ(classes, (std::vector<std::string>{
                            "gui.StrobeHud", "ThePlayer", "LineObject", "TutorialGraphic", "TheSpring",
-                           "TheSpike", "Checkpoint", "GateEnd", "GateEnd", "GateEnd", "TheFence",
-                           "TheLadder", "CameraNode", "LevelPortal", "LevelPortal", "TheWall",
-                           "StrobeFX"}));
-    ASSERT_EQ(all.size(), 17u);
+                           "MovingWall", "TheSpike", "Checkpoint", "GateEnd", "GateEnd", "GateEnd",
+                           "TheFence", "TheLadder", "CameraNode", "LevelPortal", "LevelPortal",
+                           "TheWall", "StrobeFX"}));
+    ASSERT_EQ(all.size(), 18u);
     EXPECT_EQ(all.front(), std::static_pointer_cast<tessel::Entity>(TheWorld::strobeHud));
     EXPECT_EQ(all.back(), std::static_pointer_cast<tessel::Entity>(TheWorld::strobe));
     EXPECT_EQ(TheWorld::strobe->getLayer(), 0);
@@ -154,14 +154,15 @@ TEST_F(LoaderTest, KindsInTableOrderNotFileOrder) {
     };
     const Place places[] = {
         {1, 30, 30, 5},      // player: 45, 59 px
-        {7, 10, 26, 6},      // top gate end without "y"
-        {8, 20, 30, 6},      // bottom gate end
-        {9, 126, 40, 6},     // left gate end: x 100
-        {10, 180, 0, 7},     // fence
-        {11, 90, 30, 7},     // ladder
-        {13, 300, 60, 9},    // first portal
-        {14, 30, 0, 9},      // portal of the second "Entities"
-        {15, 30, 0, 8},      // wall of the grid "01"
+        {5, 0, 0, 0},        // moving wall without a layer
+        {8, 10, 26, 6},      // top gate end without "y"
+        {9, 20, 30, 6},      // bottom gate end
+        {10, 126, 40, 6},    // left gate end: x 100
+        {11, 180, 0, 7},     // fence
+        {12, 90, 30, 7},     // ladder
+        {14, 300, 60, 9},    // first portal
+        {15, 30, 0, 9},      // portal of the second "Entities"
+        {16, 30, 0, 8},      // wall of the grid "01"
     };
     for (const Place& p : places) {
         SCOPED_TRACE(all[p.index]->className() + " #" + std::to_string(p.index));
@@ -169,8 +170,9 @@ TEST_F(LoaderTest, KindsInTableOrderNotFileOrder) {
         EXPECT_EQ(all[p.index]->y, p.y);
         EXPECT_EQ(all[p.index]->getLayer(), p.layer);
     }
-    EXPECT_EQ(std::static_pointer_cast<LevelPortal>(all[13])->levelNo, 13);
-    EXPECT_EQ(std::static_pointer_cast<LevelPortal>(all[14])->levelNo, 14);
+    EXPECT_EQ(std::static_pointer_cast<LevelPortal>(all[14])->levelNo, 13);
+    EXPECT_EQ(std::static_pointer_cast<LevelPortal>(all[15])->levelNo, 14);
+    EXPECT_EQ(TheWorld::switchArray.get(2), all[5]);
 }
 
 TEST_F(LoaderTest, DecorationsKeepFractionalPixelsAndDefaults) {
@@ -192,7 +194,7 @@ TEST_F(LoaderTest, DecorationsKeepFractionalPixelsAndDefaults) {
 
 TEST_F(LoaderTest, CameraNodeGetsNotANumberForAbsentFloats) {
     auto all = linkedInAddOrder(*load(fixtureBytes("loader/kinds.oel")));
-    auto node = std::dynamic_pointer_cast<CameraNode>(all[12]);
+    auto node = std::dynamic_pointer_cast<CameraNode>(ofClass(all, "CameraNode").at(0));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->x, 150);
     EXPECT_EQ(node->moveToX, 12.5);

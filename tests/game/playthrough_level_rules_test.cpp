@@ -34,6 +34,8 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"laserGateHori", {"x", "y", "strobe", "layer", "switchID"}},
         {"movingSpike", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
                          "spikeDir", "layer", "switchID"}},
+        {"movingWall", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
+                        "layer", "switchID"}},
         {"projectileGun", {"x", "y", "spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe",
                            "layer", "initialTimer", "isOff", "switchID"}},
         {"movingProjectileGun", {"x", "y", "spawnRate", "endX", "endY", "speed", "strobe",

@@ -45,6 +45,8 @@ KINDS = {
     "laserGateHori": ["strobe", "layer", "switchID"],
     "movingSpike": ["rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe", "spikeDir",
                     "layer", "switchID"],
+    "movingWall": ["rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe", "layer",
+                   "switchID"],
     "projectileGun": ["spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe", "layer",
                       "initialTimer", "isOff", "switchID"],
     "movingProjectileGun": ["spawnRate", "endX", "endY", "speed", "strobe", "platformStrobe",

@@ -77,14 +77,26 @@ void WallGun::update() {
     if (spawnInterval <= frameCounter && spawnInterval != 0) {
         // A gun a laser took away in this step has no world to send into.
         if (tessel::World* w = getWorld()) {
-            const double tile = TheWorld::tileRes;
-            const bool still = moveDirX == 0 && moveDirY == 0;
-            w->add(std::make_shared<OneShotWall>(
-                x / tile - (still ? 0 : moveRangeX), y / tile - (still ? 0 : moveRangeY), moveRangeX,
-                moveSpeedX, moveRangeY, moveSpeedY, moveDirX, moveDirY, projectileStrobeMode, getLayer()));
+            sendWall(*w, x, y, moveRangeX, moveSpeedX, moveRangeY, moveSpeedY, moveDirX, moveDirY,
+                     projectileStrobeMode, getLayer());
         }
         frameCounter = 0;
     }
+}
+
+void WallGun::sendWall(tessel::World& world, double gunX, double gunY, int rangeX, double speedX, int rangeY,
+                       double speedY, int dirX, int dirY, int strobeMode, int layer) {
+    // Cells in floating point, not rounded: a gun between tiles sends a wall
+    // whose near end is truncated from 30 times that.
+    const double tile = TheWorld::tileRes;
+    double cellX = gunX / tile;
+    double cellY = gunY / tile;
+    if (dirX != 0 || dirY != 0) {
+        cellX -= rangeX;
+        cellY -= rangeY;
+    }
+    world.add(std::make_shared<OneShotWall>(cellX, cellY, rangeX, speedX, rangeY, speedY, dirX, dirY,
+                                            strobeMode, layer));
 }
 
 void WallGun::toggleObj() { objState = !objState; }

@@ -30,6 +30,12 @@ public:
     // The gun picture of a mode 0 to 4, shared by every gun; empty otherwise.
     static const char* spriteFor(int mode);
 
+    // Sends a wall from a gun standing at pixel (gunX, gunY) into `world`:
+    // with a spawn direction it starts at the far end of its range, behind
+    // the gun, else at the gun. The moving wall gun sends the same way.
+    static void sendWall(tessel::World& world, double gunX, double gunY, int rangeX, double speedX,
+                         int rangeY, double speedY, int dirX, int dirY, int strobeMode, int layer);
+
     // Steps between two walls; 0 never fires.
     int spawnInterval = 60;
     // What each wall is given.

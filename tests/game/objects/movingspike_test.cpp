@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "game/objects/MovingSpike.h"
@@ -261,6 +262,17 @@ TEST_F(SpikeLevel, SpikeWithoutAPictureReadsAsPointingUp) {
     ASSERT_NE(s->img, nullptr);
     EXPECT_EQ(s->img->originX, 15);
     EXPECT_DOUBLE_EQ(s->img->angle, 0);
+}
+
+TEST_F(SpikeLevel, SpeedLeftOutOfTheLevelFileKeepsTheSpikeStill) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto s = place(std::make_shared<MovingSpike>(4, 4, 3, nan, 2, nan, 0, 0, 0, 3, 6));
+    auto p = player(125, 94);
+    step(3);
+    EXPECT_EQ(s->x, 120);
+    EXPECT_EQ(s->y, 120);
+    EXPECT_EQ(p->x, 125);
+    EXPECT_EQ(p->y, 94);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -281,6 +282,16 @@ TEST_F(HazardLevel, PlayerOnAWallThatGoesKeepsItsSpeed) {
     EXPECT_EQ(wall->getWorld(), nullptr);
     EXPECT_EQ(p->x, 70);
     EXPECT_EQ(p->xSpeed, 1.5);
+}
+
+TEST_F(HazardLevel, OneShotWallWithASpeedLeftOutOfTheLevelFileCarriesNobodyAway) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto wall = place(std::make_shared<OneShotWall>(2.0, 4.0, 3, nan, 0, 0, 0, 0, 0, 7));
+    auto p = player(70, 95);
+    step(3);
+    EXPECT_EQ(wall->moveSpeedX, 0);
+    EXPECT_EQ(p->x, 70);
+    EXPECT_EQ(p->y, 95);
 }
 
 TEST_F(HazardLevel, WallGunPicturesAndTheSwitchContract) {

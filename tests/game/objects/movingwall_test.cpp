@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "blocks_fixture.h"
+#include "game/objects/MovingWall.h"
+#include "game/objects/TheWall.h"
+
+namespace blockstest {
+namespace {
+
+struct MovingWallLevel : BlockLevel {
+    std::shared_ptr<MovingWall> wall(int cx, int cy, int rangeX, double speedX, int rangeY,
+                                     double speedY, int dirX = 0, int dirY = 0, int mode = 0) {
+        return place(std::make_shared<MovingWall>(cx, cy, rangeX, speedX, rangeY, speedY, dirX,
+                                                  dirY, mode, 8));
+    }
+};
+
+// ---- the path -------------------------------------------------------------------
+
+TEST_F(MovingWallLevel, FollowsItsRangeStepByStepAndOvershootsTheEnds) {
+    struct Case {
+        const char* what;
+        int range;
+        double speed;
+        int dir;
+        double start;
+        std::vector<double> positions;  // after each step
+    };
+    const Case cases[] = {
+        {"range 1, speed 7", 1, 7, 0, 0, {7, 14, 21, 28, 35, 28, 21, 14, 7, 0, 7}},
+        {"from the far end", 1, 7, 1, 30, {23, 16, 9, 2, -5, 2, 9, 16, 23, 30, 23, 16}},
+        {"range 0: one step out and back", 0, 5, 0, 0, {5, 0, 5, 0, 5}},
+        {"range 0 from the far end starts at the near end", 0, 5, 1, 0, {5, 0, 5}},
+        {"a step that divides the range", 1, 10, 0, 0, {10, 20, 30, 20, 10, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The same path along x and along y.
+        auto wx = wall(0, 4, c.range, c.speed, 0, 0, c.dir, 0);
+        auto wy = wall(4, 0, 0, 0, c.range, c.speed, 0, c.dir);
+        EXPECT_DOUBLE_EQ(wx->x, c.start);
+        EXPECT_DOUBLE_EQ(wy->y, c.start);
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            step();
+            EXPECT_DOUBLE_EQ(wx->x, c.positions[i]) << "x after step " << i + 1;
+            EXPECT_DOUBLE_EQ(wy->y, c.positions[i]) << "y after step " << i + 1;
+            EXPECT_DOUBLE_EQ(wx->y, 120);
+            EXPECT_DOUBLE_EQ(wy->x, 120);
+        }
+        world->remove(wx);
+        world->remove(wy);
+        settle();
+    }
+}
+
+TEST_F(MovingWallLevel, IsBuiltAsOneSolidTileAtTheNearEndOfItsRange) {
+    auto w = wall(3, 5, 2, 1.5, 4, 2, 0, 1, 1);
+    EXPECT_EQ(w->toString(), "MovingWall");
+    EXPECT_EQ(w->getType(), "MovingWall");
+    EXPECT_EQ(w->width, 30);
+    EXPECT_EQ(w->height, 30);
+    EXPECT_EQ(w->getLayer(), 8);
+    EXPECT_EQ(w->initPosX, 90);
+    EXPECT_EQ(w->initPosY, 150);
+    EXPECT_DOUBLE_EQ(w->x, 90);
+    EXPECT_DOUBLE_EQ(w->y, 150 + 4 * 30);
+    EXPECT_TRUE(w->objState);
+    EXPECT_DOUBLE_EQ(w->moveX, 0);
+    EXPECT_DOUBLE_EQ(w->moveY, 0);
+    // Named members of the switch contract.
+    EXPECT_EQ(tessel::toNumber(w->getMember("initPosX")), 90);
+    EXPECT_TRUE(w->setMember("objState", tessel::Value(false)));
+    EXPECT_FALSE(w->objState);
+    w->callMember("toggleObj");
+    EXPECT_TRUE(w->objState);
+    EXPECT_FALSE(w->hasMember("projectileStrobeMode"));
+}
+
+TEST_F(MovingWallLevel, StepLengthFollowsTheTimeRateFromTheNextEndOn) {
+    auto w = wall(0, 4, 2, 4, 0, 0);
+    step();
+    EXPECT_DOUBLE_EQ(w->x, 4);
+    TheWorld::timeRate = 0.5;
+    step();  // between the ends: the step is kept
+    EXPECT_DOUBLE_EQ(w->x, 8);
+    for (int i = 0; i < 13; ++i) step();
+    EXPECT_DOUBLE_EQ(w->x, 60);  // at the far end
+    step();
+    EXPECT_DOUBLE_EQ(w->moveX, -2);
+    EXPECT_DOUBLE_EQ(w->x, 58);
+}
+
+TEST_F(MovingWallLevel, MovesAndShowsByStrobeModeAndState) {
+    struct Case {
+        int mode;
+        bool pulse, on;
+        double moved;
+        bool visible;
+    };
+    const Case cases[] = {
+        {0, false, true, 3, true},  {0, true, true, 3, true},   {1, false, true, 3, false},
+        {1, true, true, 3, true},   {2, false, true, 0, true},  {2, true, true, 3, true},
+        {3, false, true, 0, true},  {3, true, true, 3, true},   {4, false, true, 3, true},
+        {0, true, false, 0, true},  {1, false, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << (c.pulse ? ", pulse" : "")
+                                          << (c.on ? "" : ", stopped"));
+        TheWorld::strobeState = c.pulse;
+        auto w = wall(0, 4, 3, 3, 0, 0, 0, 0, c.mode);
+        w->objState = c.on;
+        step();
+        EXPECT_DOUBLE_EQ(w->x, c.moved);
+        EXPECT_EQ(w->visible, c.visible);
+        // The direction is chosen whether or not the block moves.
+        EXPECT_DOUBLE_EQ(w->moveX, 3);
+        world->remove(w);
+        settle();
+    }
+}
+
+TEST_F(MovingWallLevel, PicturesFollowTheModeAndAModeWithoutOneKeepsTheLast) {
+    const char* assets[] = {"gfx/wall.png", "gfx/wall_1.png", "gfx/wall_2.png", "", ""};
+    for (int mode = 0; mode < 5; ++mode) {
+        SCOPED_TRACE(mode);
+        MovingWall w(0, 0, 1, 1, 0, 0, 0, 0, mode, 8);
+        EXPECT_EQ(assetOf(w), assets[mode]);
+        EXPECT_EQ(w.getGraphic(), w.img);
+    }
+    // A block without a picture still moves, collides and draws nothing.
+    auto bare = wall(0, 4, 1, 2, 0, 0, 0, 0, 3);
+    TSL::buffer = TSL::createBitmap(60, 60, true, 0);
+    bare->render();
+    step();
+    EXPECT_DOUBLE_EQ(bare->x, 2);
+
+    auto w = wall(4, 4, 1, 1, 0, 0);
+    w->strobeMode = 2;
+    w->changeSprite();
+    EXPECT_EQ(assetOf(*w), "gfx/wall_2.png");
+    auto before = w->img;
+    w->strobeMode = 3;
+    w->callMember("changeSprite");
+    EXPECT_EQ(w->img, before);
+    EXPECT_EQ(w->getGraphic(), before);
+}
+
+TEST_F(MovingWallLevel, ASpeedThatIsNoNumberMovesNothingAndPushesNothing) {
+    auto w = wall(2, 4, 2, std::nan(""), 1, std::nan(""));
+    auto p = player(60, 120 - 26);  // standing on it
+    for (int i = 0; i < 3; ++i) {
+        step();
+        p->onPlatform = false;
+    }
+    EXPECT_DOUBLE_EQ(w->x, 60);
+    EXPECT_DOUBLE_EQ(w->y, 120);
+    EXPECT_DOUBLE_EQ(p->x, 60);
+    EXPECT_DOUBLE_EQ(p->y, 94);
+    EXPECT_DOUBLE_EQ(p->ySpeed, 0);
+}
+
+// ---- contact ----------------------------------------------------------------------
+
+TEST_F(MovingWallLevel, CarriesARiderByItsStepOncePerPlatformFlag) {
+    auto w = wall(2, 4, 3, 2, 0, 0);
+    auto p = player(65, 120 - 26);
+    step();
+    EXPECT_DOUBLE_EQ(w->x, 62);
+    EXPECT_DOUBLE_EQ(p->x, 67);
+    EXPECT_TRUE(p->onPlatform);
+    step();  // the flag is still set: not carried again
+    EXPECT_DOUBLE_EQ(p->x, 67);
+    p->onPlatform = false;
+    step();
+    EXPECT_DOUBLE_EQ(p->x, 69);
+    // A player walking this step is not carried.
+    p->onPlatform = false;
+    p->pressed = true;
+    step();
+    EXPECT_DOUBLE_EQ(p->x, 69);
+    EXPECT_FALSE(p->onPlatform);
+}
+
+TEST_F(MovingWallLevel, AStoppedBlockStillCarriesByItsLastStep) {
+    auto w = wall(2, 4, 3, 2, 0, 0);
+    auto p = player(65, 120 - 26);
+    step();
+    w->objState = false;
+    for (int i = 0; i < 3; ++i) {
+        p->onPlatform = false;
+        step();
+    }
+    EXPECT_DOUBLE_EQ(w->x, 62);
+    EXPECT_DOUBLE_EQ(p->x, 67 + 3 * 2);
+}
+
+TEST_F(MovingWallLevel, CarriesARealPlayerAlongItsWholeRide) {
+    // The player's own update clears its platform flag, so it rides every step.
+    auto w = wall(2, 4, 4, 2, 0, 0);
+    auto p = player(65, 120 - 26);
+    p->active = true;
+    step();  // the player's first step ignores the keys and lands it
+    const double startOffset = p->x - w->x;
+    for (int i = 0; i < 40; ++i) {
+        step();
+        EXPECT_DOUBLE_EQ(p->x - w->x, startOffset) << "step " << i;
+        EXPECT_DOUBLE_EQ(p->y, w->y - 26);
+    }
+}
+
+TEST_F(MovingWallLevel, LiftsARiderUpAndMakesItFallWithASinkingBlock) {
+    auto lift = wall(2, 4, 2, 0, 2, 2, 0, 1);  // starts at the bottom, y 180
+    auto p = player(65, 180 - 26);
+    for (int i = 1; i <= 5; ++i) {
+        step();
+        EXPECT_DOUBLE_EQ(lift->y, 180 - 2 * i);
+        EXPECT_DOUBLE_EQ(p->y, lift->y - 26) << "step " << i;
+    }
+    EXPECT_DOUBLE_EQ(p->ySpeed, 0);
+
+    // Going down the block leaves the rider 2 pixels above it: the rider's
+    // vertical speed takes the block's step.
+    auto sink = wall(6, 4, 0, 0, 2, 2);
+    auto q = player(185, 120 - 26);
+    step();
+    EXPECT_DOUBLE_EQ(sink->y, 122);
+    EXPECT_DOUBLE_EQ(q->ySpeed, 2);
+}
+
+TEST_F(MovingWallLevel, PushesABodyItRunsIntoOutOfTheWay) {
+    // A player beside the block's path on the same row.
+    auto w = wall(0, 4, 2, 2, 0, 0);
+    auto p = player(31, 124);
+    step();
+    // The body overlaps the block's raised box, so it is taken as a rider.
+    EXPECT_DOUBLE_EQ(w->x, 2);
+    EXPECT_DOUBLE_EQ(p->x, 33);
+    step();
+    // Still flagged as riding: the ungated side push moves it out by the
+    // speed plus half a pixel.
+    EXPECT_DOUBLE_EQ(w->x, 4);
+    EXPECT_DOUBLE_EQ(p->x, 35.5);
+}
+
+TEST_F(MovingWallLevel, SqueezesAPlayerIntoTheFloorWhereTheWallRescuesIt) {
+    place(std::make_shared<TheWall>(2, 6, 8));
+    auto w = wall(2, 3, 0, 0, 2, 3);  // comes down to y 150
+    auto p = player(62, 180 - 26);    // standing on the floor under it
+    bool rescued = false;
+    for (int i = 0; i < 40 && !rescued; ++i) {
+        step();
+        rescued = p->x == 305 && p->y == 225;
+    }
+    EXPECT_TRUE(rescued);
+}
+
+TEST_F(MovingWallLevel, PulseGateHoldsModeTwoButNotItsSidePush) {
+    TheWorld::strobeState = false;
+    // Mode 2 between pulses: no carry.
+    auto w = wall(2, 4, 3, 2, 0, 0, 0, 0, 2);
+    w->moveX = 2;
+    auto rider = player(65, 120 - 26);
+    step();
+    EXPECT_DOUBLE_EQ(rider->x, 65);
+    // Mode 3 between pulses stands still but carries.
+    auto w3 = wall(8, 4, 3, 2, 0, 0, 0, 0, 3);
+    auto rider3 = player(245, 120 - 26);
+    step();
+    EXPECT_DOUBLE_EQ(w3->x, 240);
+    EXPECT_DOUBLE_EQ(rider3->x, 247);
+
+    // A body inside a mode-2 block between pulses is still pushed sideways.
+    auto inside = wall(14, 4, 3, 2, 0, 0, 0, 0, 2);
+    auto p = player(430, 124);
+    step();
+    EXPECT_DOUBLE_EQ(p->x, 432.5);
+}
+
+TEST_F(MovingWallLevel, MonstersAreCarriedOnlyStandingStillAndPushedByTheScaledSpeed) {
+    auto w = wall(2, 4, 3, 2, 0, 0);
+    auto m = monster(65, 120 - 21);
+    m->xSpeed = 1;
+    step();
+    EXPECT_DOUBLE_EQ(m->x, 65);
+    m->xSpeed = 0;
+    step();
+    EXPECT_DOUBLE_EQ(m->x, 67);
+    EXPECT_TRUE(m->onPlatform);
+
+    TheWorld::timeRate = 0.5;
+    auto pusher = wall(10, 4, 3, 4, 0, 0);
+    auto inside = monster(305, 124);
+    inside->onPlatform = true;  // not taken as a rider
+    step();
+    // The block moved 2 (4 at half rate); the push is 4 × 0.5 + 0.5, and the
+    // body, still at the block's side and then still inside it, moves along
+    // by the step twice.
+    EXPECT_DOUBLE_EQ(pusher->x, 302);
+    EXPECT_DOUBLE_EQ(inside->x, 305 + 2.5 + 2 + 2);
+}
+
+}  // namespace
+}  // namespace blockstest
