@@ -11,6 +11,7 @@
 #include "game/objects/CheckGate.h"
 #include "game/objects/Checkpoint.h"
 #include "game/objects/FilterGate.h"
+#include "game/objects/DoorHori.h"
 #include "game/objects/GateEnd.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
@@ -22,13 +23,19 @@
 #include "game/objects/MovingWallGun.h"
 #include "game/objects/LineObject.h"
 #include "game/objects/ProjectileGun.h"
+#include "game/objects/ResetSwitch.h"
+#include "game/objects/StrobeSwitch.h"
+#include "game/objects/LineObject.h"
+#include "game/objects/TheDoor.h"
 #include "game/objects/TheFence.h"
+#include "game/objects/TheKey.h"
 #include "game/objects/TheLadder.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "game/objects/TheSpike.h"
 #include "game/objects/TheSpring.h"
 #include "game/objects/TrapSpike.h"
+#include "game/objects/TheSwitch.h"
 #include "game/TheWorld.h"
 #include "game/objects/TutorialGraphic.h"
 #include "game/objects/WallGun.h"
@@ -231,7 +238,9 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                            static_cast<double>(a.integer("jumpHeight", 12)));
     });
 
-    kind("theKey", Registration::None, none);
+    kind("theKey", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheKey>(a.cell("x"), a.cell("y"), a.integer("layer"));
+    });
     kind("movingSpike", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<MovingSpike>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
                                              a.floating("speedX"), a.integer("rangeY"),
@@ -281,8 +290,12 @@ std::vector<LevelLoader::NodeKind> makeTable() {
             a.integer("platformStrobe"), a.integer("layer"), a.integer("gunEndX"), a.integer("gunEndY"),
             a.floating("gunSpeed"), a.integer("initialTimer"), a.text("isOff", ""));
     });
-    kind("theDoor", Registration::Switch, none);
-    kind("DoorHori", Registration::Switch, none);
+    kind("theDoor", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheDoor>(a.cell("x"), a.cell("y"), a.integer("layer"));
+    });
+    kind("DoorHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<DoorHori>(a.cell("x"), a.cell("y"), a.integer("layer"));
+    });
     kind("laserGate", Registration::Switch, none);
     kind("laserGateHori", Registration::Switch, none);
     kind("filterGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
@@ -338,9 +351,21 @@ std::vector<LevelLoader::NodeKind> makeTable() {
         return std::make_shared<TheLadder>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
 
-    kind("theSwitch", Registration::None, none);
-    kind("resetSwitch", Registration::None, none);
-    kind("strobeSwitch", Registration::None, none);
+    kind("theSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<TheSwitch>(a.cell("x"), a.cell("y"), a.integer("switchIDstart"),
+                                           a.integer("switchIDend"), a.integer("layer"),
+                                           a.text("defaultState", ""));
+    });
+    kind("resetSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<ResetSwitch>(a.cell("x"), a.cell("y"), a.integer("switchIDstart"),
+                                             a.integer("switchIDend"), a.integer("layer"));
+    });
+    kind("strobeSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<StrobeSwitch>(
+            a.cell("x"), a.cell("y"), a.integer("switchIDstart"), a.integer("switchIDend"),
+            a.integer("layer"), a.integer("strobeOn"), a.integer("strobeOff"),
+            a.integer("platformStrobeOn"), a.integer("platformStrobeOff"));
+    });
     kind("pressureSwitch", Registration::None, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<PressureSwitch>(
             a.cell("x"), a.cell("y"), a.integer("switchIDstart"), a.integer("switchIDend"),

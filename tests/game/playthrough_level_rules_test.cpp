@@ -65,7 +65,6 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"CheckGate", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
         {"CheckGateHori", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
         {"filterGateHori", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
-        {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
         {"pressureSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"}},
         {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
         {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
@@ -77,6 +76,39 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"LineObject", {"x", "y", "width", "height", "angle", "layer"}},
     };
     return kinds;
+}
+
+// The kinds registered by "switchID".
+const std::set<std::string> kSwitchable{
+    "movingSpike", "movingWall", "projectileGun", "movingProjectileGun", "wallGun", "movingWallGun",
+    "theDoor", "DoorHori", "laserGate", "laserGateHori", "filterGate", "CheckGate", "CheckGateHori",
+    "filterGateHori", "movingMonsterGun", "trapSpike", "monsterNode"};
+const std::set<std::string> kGuns{"projectileGun", "movingProjectileGun", "wallGun",
+                                  "movingWallGun", "movingMonsterGun"};
+
+// The target kinds a switch kind may reach: those that answer every member
+// it reads, writes or calls.
+std::set<std::string> targetsOf(const pugi::xml_node& sw) {
+    const std::string kind = sw.name();
+    if (kind == "theSwitch") return kSwitchable;
+    if (kind == "pressureSwitch") {
+        auto all = kSwitchable;
+        all.erase("monsterNode");
+        return all;
+    }
+    if (kind == "strobeSwitch") {
+        // Only guns take the gun modes.
+        if (sw.attribute("platformStrobeOn").as_int() != -1 &&
+            sw.attribute("platformStrobeOff").as_int() != -1)
+            return kGuns;
+        auto movers = kGuns;
+        movers.insert({"movingWall", "movingSpike"});
+        return movers;
+    }
+    if (kind == "resetSwitch")
+        return {"movingWall", "movingSpike", "movingWallGun", "movingProjectileGun",
+                "movingMonsterGun", "wallGun", "trapSpike"};
+    return {};
 }
 
 struct Level {
@@ -318,6 +350,42 @@ TEST_P(LevelRules, PlatesLieInTheOpenAndReachTargetsWithAState) {
             auto t = targets.find(id);
             EXPECT_TRUE(t != targets.end() && t->second != "monsterNode")
                 << "plate at " << c << ", " << r << ": switch id " << id;
+        }
+    }
+}
+
+TEST_P(LevelRules, SwitchesReachWholeRangesOfTargetsThatAnswerThem) {
+    std::map<int, std::string> targets;  // switch id -> kind
+    for (const auto& n : level.nodes) {
+        if (!kSwitchable.count(n.name())) continue;
+        const int id = n.attribute("switchID").as_int();
+        if (id == -1) continue;
+        EXPECT_GE(id, 0) << n.name();
+        EXPECT_TRUE(targets.emplace(id, n.name()).second) << "two targets with switch id " << id;
+    }
+    for (const auto& sw : level.nodes) {
+        const auto allowed = targetsOf(sw);
+        if (allowed.empty()) continue;
+        const int start = sw.attribute("switchIDstart").as_int();
+        const int end = sw.attribute("switchIDend").as_int();
+        const std::string name = std::string(sw.name()) + " " + std::to_string(start) + "-" +
+                                 std::to_string(end);
+        if (sw.attribute("defaultState")) {
+            const std::string state = sw.attribute("defaultState").value();
+            EXPECT_TRUE(state == "True" || state == "False") << name;
+        }
+        if (start == -1 && end == -1) continue;
+        ASSERT_LE(start, end) << name;
+        ASSERT_GE(start, 0) << name;
+        ASSERT_LT(end - start, 1000) << name;
+        for (int id = start; id <= end; ++id) {
+            auto t = targets.find(id);
+            if (t == targets.end()) {
+                ADD_FAILURE() << name << ": nothing has switch id " << id;
+                continue;
+            }
+            EXPECT_TRUE(allowed.count(t->second)) << name << " cannot drive the " << t->second
+                                                  << " with switch id " << id;
         }
     }
 }

@@ -1,0 +1,59 @@
+#include "game/objects/StrobeSwitch.h"
+
+#include "game/TheWorld.h"
+#include "game/objects/SwitchTargets.h"
+#include "util/Picture.h"
+
+TESSEL_DEFINE_CLASS(StrobeSwitch, "StrobeSwitch", tessel::Entity) {
+    using tessel::reflect::plainField;
+    plainField(info, "switchIDstart", &StrobeSwitch::switchIDstart);
+    plainField(info, "switchIDend", &StrobeSwitch::switchIDend);
+    plainField(info, "switchState", &StrobeSwitch::switchState);
+    plainField(info, "strobeOn", &StrobeSwitch::strobeOn);
+    plainField(info, "strobeOff", &StrobeSwitch::strobeOff);
+    plainField(info, "platformStrobeOn", &StrobeSwitch::platformStrobeOn);
+    plainField(info, "platformStrobeOff", &StrobeSwitch::platformStrobeOff);
+    plainField(info, "img_off", &StrobeSwitch::img_off);
+    plainField(info, "img_on", &StrobeSwitch::img_on);
+    tessel::reflect::plainMethod(info, "toggleState", &StrobeSwitch::toggleState);
+}
+
+StrobeSwitch::StrobeSwitch(int x, int y, int switchIDstart, int switchIDend, int layer,
+                           int strobeOn, int strobeOff, int platformStrobeOn, int platformStrobeOff) {
+    img_off = util::loadPicture("gfx/switch.png");
+    img_on = util::loadPicture("gfx/switch_on.png");
+    setGraphic(img_off);
+    width = TheWorld::tileRes;
+    height = TheWorld::tileRes;
+    originX = 0;
+    originY = 0;
+    setType("strobeSwitch");
+    this->x = static_cast<double>(x) * TheWorld::tileRes;
+    this->y = static_cast<double>(y) * TheWorld::tileRes;
+    setLayer(layer);
+    this->switchIDstart = switchIDstart;
+    this->switchIDend = switchIDend;
+    this->strobeOn = strobeOn;
+    this->strobeOff = strobeOff;
+    this->platformStrobeOn = platformStrobeOn;
+    this->platformStrobeOff = platformStrobeOff;
+}
+
+void StrobeSwitch::toggleState() {
+    // No test for an unwired switch here: both ids -1 walk id -1 and report it.
+    switchState = !switchState;
+    const bool on = switchState;
+    const bool gunModes = platformStrobeOn != -1 && platformStrobeOff != -1;
+    switchtargets::walk(switchIDstart, switchIDend, [&](tessel::Entity& target) {
+        const bool fits = gunModes ? switchtargets::answers(target, {"strobeMode", "changeSprite",
+                                                                     "projectileStrobeMode"})
+                                   : switchtargets::answers(target, {"strobeMode", "changeSprite"});
+        if (!fits) return;
+        target.setMember("strobeMode", tessel::Value(on ? strobeOn : strobeOff));
+        target.callMember("changeSprite");
+        if (gunModes)
+            target.setMember("projectileStrobeMode",
+                             tessel::Value(on ? platformStrobeOn : platformStrobeOff));
+    });
+    setGraphic(getGraphic() == img_on ? img_off : img_on);
+}
