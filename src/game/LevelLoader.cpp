@@ -10,23 +10,25 @@
 #include "game/objects/CameraNode.h"
 #include "game/objects/CheckGate.h"
 #include "game/objects/Checkpoint.h"
-#include "game/objects/FilterGate.h"
 #include "game/objects/DoorHori.h"
+#include "game/objects/FilterGate.h"
 #include "game/objects/GateEnd.h"
+#include "game/objects/LaserGate.h"
+#include "game/objects/LaserGateHori.h"
 #include "game/objects/LevelPortal.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/MovingMonsterGun.h"
 #include "game/objects/MovingProjectileGun.h"
 #include "game/objects/MovingSpike.h"
-#include "game/objects/PressureSwitch.h"
 #include "game/objects/MovingWall.h"
-#include "game/objects/MovingWallGun.h"
-#include "game/objects/LineObject.h"
-#include "game/objects/ProjectileGun.h"
+#include "game/objects/PressureSwitch.h"
 #include "game/objects/ResetSwitch.h"
 #include "game/objects/StrobeSwitch.h"
 #include "game/objects/LineObject.h"
 #include "game/objects/TheDoor.h"
+#include "game/objects/MovingWallGun.h"
+#include "game/objects/LineObject.h"
+#include "game/objects/ProjectileGun.h"
 #include "game/objects/TheFence.h"
 #include "game/objects/TheKey.h"
 #include "game/objects/TheLadder.h"
@@ -34,8 +36,8 @@
 #include "game/objects/ThePlayer.h"
 #include "game/objects/TheSpike.h"
 #include "game/objects/TheSpring.h"
-#include "game/objects/TrapSpike.h"
 #include "game/objects/TheSwitch.h"
+#include "game/objects/TrapSpike.h"
 #include "game/TheWorld.h"
 #include "game/objects/TutorialGraphic.h"
 #include "game/objects/WallGun.h"
@@ -296,8 +298,14 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     kind("DoorHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<DoorHori>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
-    kind("laserGate", Registration::Switch, none);
-    kind("laserGateHori", Registration::Switch, none);
+    kind("laserGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<LaserGate>(a.cell("x"), a.cell("y"), a.integer("strobe"),
+                                           a.integer("layer"));
+    });
+    kind("laserGateHori", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        return std::make_shared<LaserGateHori>(a.cell("x"), a.cell("y"), a.integer("strobe"),
+                                               a.integer("layer"));
+    });
     kind("filterGate", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<FilterGate>(a.cell("x"), a.cell("y"), a.integer("filterStrobe"),
                                             a.integer("strobe"), a.integer("layer"));

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/detail/DisplayRegistry.h"
@@ -336,7 +337,20 @@ void Mouse::hide() {
     if (Backend* b = Lib::backend()) b->setCursorVisible(false);
 }
 
+namespace {
+TraceHandler& traceHandler() {
+    static TraceHandler handler;
+    return handler;
+}
+}  // namespace
+
+void setTraceHandler(TraceHandler handler) { traceHandler() = std::move(handler); }
+
 void trace(const std::string& file, int line, const std::string& message) {
+    if (const TraceHandler& h = traceHandler()) {
+        h(file, line, message);
+        return;
+    }
     std::printf("%s:%d: %s\n", file.c_str(), line, message.c_str());
     std::fflush(stdout);
 }

@@ -102,8 +102,12 @@ public:
     static void hide();
 };
 
-// One trace line on standard output: "file:line: message".
+// One trace line on standard output: "file:line: message", unless a handler
+// is installed, which then takes every line instead.
 void trace(const std::string& file, int line, const std::string& message);
+using TraceHandler = std::function<void(const std::string& file, int line, const std::string& message)>;
+// An empty handler restores the standard output line.
+void setTraceHandler(TraceHandler handler);
 // Shows the top-level error: a message box titled "Error" where a display
 // exists; on standard error otherwise.
 void showError(const std::string& text);

@@ -10,6 +10,7 @@
 #include "tessel/Tweener.h"
 #include "tessel/World.h"
 #include "tessel/debug/Console.h"
+#include "tessel/utils/Draw.h"
 #include "tessel/utils/Input.h"
 
 namespace tessel {
@@ -180,6 +181,7 @@ void Engine::render() {
     double t0 = clock();
     if (_frameLast == 0) _frameLast = platform::truncToInt(t0);
     TSL::screen->swap();
+    utils::Draw::resetTarget();
     TSL::screen->refresh();
     std::shared_ptr<World> w = TSL::_world;
     if (w && w->visible) w->render();

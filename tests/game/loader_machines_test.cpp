@@ -11,6 +11,8 @@
 #include "game/LevelLoader.h"
 #include "game/TheWorld.h"
 #include "game/objects/DoorHori.h"
+#include "game/objects/LaserGate.h"
+#include "game/objects/LaserGateHori.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/MovingWall.h"
 #include "game/objects/ResetSwitch.h"
@@ -100,6 +102,23 @@ TEST_F(MachineLoader, KeyAndDoorsTakeTheirAttributesAndDoorsAreRegistered) {
     }
     // The later kind replaces the earlier one under the same id.
     EXPECT_EQ(TheWorld::switchArray.get(2), all[2]);
+}
+
+TEST_F(MachineLoader, LaserGatesTakeTheirStrobeModeAndAreRegistered) {
+    auto all = load(R"(<laserGateHori x="60" y="30" strobe="2" layer="3" switchID="1"/>
+                       <laserGate x="30" y="30" strobe="1" layer="4" switchID="0"/>)");
+    ASSERT_EQ(all.size(), 2u);
+    auto v = std::dynamic_pointer_cast<LaserGate>(all[0]);
+    auto h = std::dynamic_pointer_cast<LaserGateHori>(all[1]);
+    ASSERT_TRUE(v && h);
+    EXPECT_EQ(v->x, 30);
+    EXPECT_EQ(v->strobeMode, 1);
+    EXPECT_EQ(v->getLayer(), 4);
+    EXPECT_EQ(h->x, 60);
+    EXPECT_EQ(h->strobeMode, 2);
+    EXPECT_EQ(h->getLayer(), 3);
+    EXPECT_EQ(TheWorld::switchArray.get(0), v);
+    EXPECT_EQ(TheWorld::switchArray.get(1), h);
 }
 
 TEST_F(MachineLoader, SwitchesTakeTheirAttributesInOrderAndActAfterTheirTargetsExist) {

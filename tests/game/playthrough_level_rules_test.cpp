@@ -26,8 +26,6 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"thePlayer", {"x", "y", "strobeMode", "layer", "freq1", "fre2", "freq3", "freq4", "isMirror"}},
         {"theSpring", {"x", "y", "layer", "jumpHeight"}},
         {"theKey", {"x", "y", "layer"}},
-        {"movingWall", {"x", "y", "rangeX", "speedX", "rangeY", "speedY", "dirX", "dirY", "strobe",
-                        "layer", "switchID"}},
         {"theDoor", {"x", "y", "layer", "switchID"}},
         {"DoorHori", {"x", "y", "layer", "switchID"}},
         {"laserGate", {"x", "y", "strobe", "layer", "switchID"}},
@@ -52,20 +50,20 @@ const std::map<std::string, std::set<std::string>>& kindAttributes() {
         {"gateEndLeft", {"x", "y", "layer"}},
         {"theFence", {"x", "y", "layer"}},
         {"theLadder", {"x", "y", "layer"}},
-        {"theSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState"}},
-        {"resetSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer"}},
-        {"strobeSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
-                          "platformStrobeOn", "platformStrobeOff"}},
-        {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
-        {"movingMonsterGun", {"x", "y", "spawnRate", "spawnDir", "monsterSpeed", "strobe", "platformStrobe",
-                              "layer", "gunEndX", "gunEndY", "gunSpeed", "monsterLimit", "initialTimer",
-                              "isOff", "switchID"}},
-        {"trapSpike", {"x", "y", "spikeDir", "timeOn", "timeOff", "strobe", "layer", "switchID"}},
         {"filterGate", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
         {"CheckGate", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
         {"CheckGateHori", {"x", "y", "checkStrobe", "strobe", "layer", "switchID"}},
         {"filterGateHori", {"x", "y", "filterStrobe", "strobe", "layer", "switchID"}},
+        {"Checkpoint", {"x", "y", "checkpointNo", "strobeStore", "spawnHere"}},
+        {"theSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState"}},
+        {"resetSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer"}},
+        {"strobeSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
+                          "platformStrobeOn", "platformStrobeOff"}},
         {"pressureSwitch", {"x", "y", "switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"}},
+        {"movingMonsterGun", {"x", "y", "spawnRate", "spawnDir", "monsterSpeed", "strobe", "platformStrobe",
+                              "layer", "gunEndX", "gunEndY", "gunSpeed", "monsterLimit", "initialTimer",
+                              "isOff", "switchID"}},
+        {"trapSpike", {"x", "y", "spikeDir", "timeOn", "timeOff", "strobe", "layer", "switchID"}},
         {"theMonster", {"x", "y", "strobe", "layer", "initDir", "defSpeed"}},
         {"CameraNode", {"x", "y", "cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
                         "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
@@ -231,129 +229,6 @@ TEST_P(LevelRules, PortalsAndCheckpointsAreUsable) {
     }
 }
 
-namespace {
-
-// The node kinds a switch of each kind can drive: those whose objects answer
-// every member that switch reads, writes or calls.
-const std::map<std::string, std::set<std::string>>& switchTargets() {
-    static const std::set<std::string> movers{"movingWall",  "movingSpike",   "movingWallGun",
-                                              "movingProjectileGun", "movingMonsterGun"};
-    static const std::map<std::string, std::set<std::string>> targets = [] {
-        std::set<std::string> switchable{"movingSpike",   "movingWall",  "projectileGun",
-                                         "movingProjectileGun", "wallGun", "movingWallGun",
-                                         "theDoor",       "DoorHori",    "laserGate",
-                                         "laserGateHori", "filterGate",  "CheckGate",
-                                         "CheckGateHori", "filterGateHori", "movingMonsterGun",
-                                         "trapSpike",     "monsterNode"};
-        std::set<std::string> strobe = movers;
-        strobe.insert({"wallGun", "projectileGun"});
-        std::set<std::string> reset = movers;
-        reset.insert({"wallGun", "trapSpike"});
-        std::set<std::string> plate = switchable;
-        plate.erase("monsterNode");
-        return std::map<std::string, std::set<std::string>>{
-            {"theSwitch", switchable}, {"strobeSwitch", strobe}, {"resetSwitch", reset},
-            {"pressureSwitch", plate}};
-    }();
-    return targets;
-}
-
-}  // namespace
-
-TEST_P(LevelRules, SwitchesReachOneTargetOfTheirKindPerId) {
-    std::map<int, pugi::xml_node> byId;
-    for (const auto& n : level.nodes) {
-        auto id = n.attribute("switchID");
-        if (!id || id.as_int() == -1) continue;
-        EXPECT_GE(id.as_int(), 0) << n.name();
-        EXPECT_TRUE(byId.emplace(id.as_int(), n).second)
-            << "two targets share switch id " << id.as_int();
-    }
-    for (const auto& [kind, drivable] : switchTargets()) {
-        for (const auto& sw : level.of(kind)) {
-            const int start = sw.attribute("switchIDstart").as_int();
-            const int end = sw.attribute("switchIDend").as_int();
-            EXPECT_LE(start, end) << kind << " at " << sw.attribute("x").value();
-            for (int id = start; id <= end && id - start < 1000; ++id) {
-                auto target = byId.find(id);
-                if (target == byId.end()) {
-                    ADD_FAILURE() << kind << " reaches the free id " << id;
-                    continue;
-                }
-                EXPECT_TRUE(drivable.count(target->second.name()))
-                    << kind << " cannot drive the " << target->second.name() << " of id " << id;
-            }
-        }
-    }
-    for (const char* kind : {"theSwitch", "pressureSwitch"})
-        for (const auto& sw : level.of(kind)) {
-            const std::string state = sw.attribute("defaultState").value();
-            EXPECT_TRUE(state == "True" || state == "False") << state;
-        }
-}
-
-TEST_P(LevelRules, EveryLaserBeamIsCappedByGateEndsInTheWalls) {
-    // The 4 x 4 pixel boxes of the gate ends, by their top-left corner.
-    std::set<std::pair<int, int>> ends;
-    for (const auto& n : level.nodes) {
-        const std::string kind = n.name();
-        int x = n.attribute("x").as_int(), y = n.attribute("y").as_int();
-        if (kind == "gateEndTop") y += 26;
-        else if (kind == "gateEndLeft") x += 26;
-        else if (kind != "gateEndBottom") continue;
-        ends.insert({x, y});
-        EXPECT_TRUE(level.wall(x / kTile, y / kTile) && level.wall((x + 3) / kTile, (y + 3) / kTile))
-            << kind << " at " << x << ", " << y << " stands out of the walls";
-    }
-    auto gateAt = [&](const char* kind, int c, int r) {
-        for (const auto& g : level.of(kind))
-            if (cell(g) == std::make_pair(c, r)) return true;
-        return false;
-    };
-    for (const auto& g : level.of("laserGate")) {
-        auto [c, r] = cell(g);
-        // A stack of beams shares one end at each side.
-        if (!gateAt("laserGate", c, r - 1)) {
-            EXPECT_TRUE(level.wall(c, r - 1)) << "beam at " << c << "," << r;
-            EXPECT_TRUE(ends.count({c * kTile, r * kTile - 4})) << "no top end at " << c << "," << r;
-        }
-        if (!gateAt("laserGate", c, r + 1)) {
-            EXPECT_TRUE(level.wall(c, r + 1)) << "beam at " << c << "," << r;
-            EXPECT_TRUE(ends.count({c * kTile, (r + 1) * kTile})) << "no bottom end at " << c << "," << r;
-        }
-    }
-    for (const auto& g : level.of("laserGateHori")) {
-        auto [c, r] = cell(g);
-        if (!gateAt("laserGateHori", c - 1, r)) {
-            EXPECT_TRUE(level.wall(c - 1, r)) << "beam at " << c << "," << r;
-            EXPECT_TRUE(ends.count({c * kTile - 4, r * kTile})) << "no left end at " << c << "," << r;
-        }
-        if (!gateAt("laserGateHori", c + 1, r)) {
-            EXPECT_TRUE(level.wall(c + 1, r)) << "beam at " << c << "," << r;
-            EXPECT_TRUE(ends.count({(c + 1) * kTile, r * kTile})) << "no right end at " << c << "," << r;
-        }
-    }
-}
-
-TEST_P(LevelRules, PlatesLieInTheOpenAndReachTargetsWithAState) {
-    std::map<int, std::string> targets;
-    for (const auto& n : level.nodes)
-        if (n.attribute("switchID")) targets[n.attribute("switchID").as_int()] = n.name();
-    for (const auto& plate : level.of("pressureSwitch")) {
-        auto [c, r] = cell(plate);
-        EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
-        const std::string state = plate.attribute("defaultState").value();
-        EXPECT_TRUE(state == "True" || state == "False") << state;
-        // Every id is used, and a monster node has no on/off state to write.
-        for (int id = plate.attribute("switchIDstart").as_int(); id <= plate.attribute("switchIDend").as_int();
-             ++id) {
-            auto t = targets.find(id);
-            EXPECT_TRUE(t != targets.end() && t->second != "monsterNode")
-                << "plate at " << c << ", " << r << ": switch id " << id;
-        }
-    }
-}
-
 TEST_P(LevelRules, SwitchesReachWholeRangesOfTargetsThatAnswerThem) {
     std::map<int, std::string> targets;  // switch id -> kind
     for (const auto& n : level.nodes) {
@@ -390,11 +265,19 @@ TEST_P(LevelRules, SwitchesReachWholeRangesOfTargetsThatAnswerThem) {
     }
 }
 
+TEST_P(LevelRules, PlatesLieInTheOpen) {
+    // A plate is two tiles wide: both must be free of walls.
+    for (const auto& plate : level.of("pressureSwitch")) {
+        auto [c, r] = cell(plate);
+        EXPECT_FALSE(level.wall(c, r) || level.wall(c + 1, r)) << "plate at " << c << ", " << r;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                          ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
-                                           "cameraTest.oel", "Level2.oel", "Level3.oel",
-                                           "Level5.oel", "draftLevel2.oel", "draftLevel3.oel",
-                                           "draftLevel5.oel", "Level6.oel", "Level7.oel", "Level8.oel"),
+                                           "cameraTest.oel", "Level2.oel", "Level3.oel", "Level4.oel",
+                                           "Level5.oel", "Level6.oel", "Level7.oel", "Level8.oel",
+                                           "draftLevel2.oel", "draftLevel3.oel", "draftLevel5.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

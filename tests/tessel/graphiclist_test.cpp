@@ -6,6 +6,9 @@
 #include "tessel/Entity.h"
 #include "tessel/Graphic.h"
 #include "tessel/graphics/Graphiclist.h"
+#include "tessel/graphics/Image.h"
+#include "tessel/TSL.h"
+#include "platform/BitmapData.h"
 
 using tessel::Graphic;
 using tessel::GraphicPtr;
@@ -134,4 +137,94 @@ TEST(EntityAddGraphic, WrapsTheCurrentGraphicFirstThenAppends) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->getChildren(), (std::vector<GraphicPtr>{first}));
     EXPECT_EQ(own->className(), "tessel.graphics.Graphiclist");
+}
+
+namespace {
+
+// A one-pixel image of `color` at offset (x, y).
+std::shared_ptr<tessel::graphics::Image> dot(double x, double y, uint32_t color) {
+    auto img = std::make_shared<tessel::graphics::Image>(
+        platform::BitmapData::create(1, 1, true, color));
+    img->x = x;
+    img->y = y;
+    return img;
+}
+
+}  // namespace
+
+TEST(GraphiclistOnAnEntity, ChildrenLandAtEntityPlusListPlusOwnOffsetScrolledByBothFactors) {
+    tessel::TSL::resetAll();
+    struct Case {
+        const char* what;
+        platform::Point camera;
+        double listScrollX;
+        double childScrollX;
+        bool relative;
+        int atX, atY;
+    };
+    const Case cases[] = {
+        {"relative, no camera", {0, 0}, 1, 1, true, 107, 53},
+        {"camera moves it", {40, 20}, 1, 1, true, 67, 33},
+        {"list fixed horizontally", {40, 20}, 0, 1, true, 107, 33},
+        {"factors multiply", {40, 20}, 0.5, 0.5, true, 97, 33},
+        {"not relative: own offset only", {40, 20}, 1, 1, false, 52 - 40, 33 - 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto target = platform::BitmapData::create(160, 80, true, 0);
+        auto child = dot(c.relative ? 2 : 52, c.relative ? 3 : 33, 0xFFFF0000);
+        child->scrollX = c.childScrollX;
+        child->relative = c.relative;
+        auto list = std::make_shared<Graphiclist>(std::vector<GraphicPtr>{child});
+        list->x = 5;
+        list->scrollX = c.listScrollX;
+        tessel::Entity e(100, 50, list);
+        e.renderTarget = target;
+        tessel::TSL::camera->x = c.camera.x;
+        tessel::TSL::camera->y = c.camera.y;
+        e.render();
+        EXPECT_EQ(target->getPixel32(c.atX, c.atY), 0xFFFF0000u);
+        // The world camera itself is not scaled by the list.
+        EXPECT_EQ(*tessel::TSL::camera, c.camera);
+    }
+    tessel::TSL::resetAll();
+}
+
+TEST(Graphiclist, NestedListsAddTheirOffsetsAndLaterChildrenDrawOver) {
+    auto target = platform::BitmapData::create(20, 20, true, 0);
+    auto under = dot(1, 1, 0xFF0000FF), over = dot(1, 1, 0xFF00FF00);
+    auto inner = std::make_shared<Graphiclist>(std::vector<GraphicPtr>{under, over});
+    inner->x = 3;
+    Graphiclist outer({inner});
+    outer.y = 4;
+    outer.render(target, platform::Point(2, 2), platform::Point());
+    EXPECT_EQ(target->getPixel32(6, 7), 0xFF00FF00u);
+}
+
+TEST(Graphiclist, AChildMayRemoveGraphicsWhileTheListRunsIt) {
+    auto b = probe(0, 0, true), c = probe(0, 0, true);
+    Graphiclist list;
+    // While a updates, it takes itself and c out of the list.
+    struct Remover : Graphic {
+        Graphiclist* list = nullptr;
+        GraphicPtr other;
+        int updates = 0;
+        void update() override {
+            ++updates;
+            list->remove(other);
+            list->remove(std::static_pointer_cast<Graphic>(shared_from_this()));
+        }
+    };
+    auto remover = std::make_shared<Remover>();
+    remover->active = true;
+    remover->list = &list;
+    remover->other = c;
+    list.add(remover);
+    list.add(b);
+    list.add(c);
+    list.update();
+    EXPECT_EQ(remover->updates, 1);
+    EXPECT_EQ(list.getChildren(), std::vector<GraphicPtr>{b});
+    EXPECT_EQ(list.getCount(), 1);
+    EXPECT_EQ(c->updates, 0);
 }

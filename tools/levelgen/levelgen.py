@@ -46,38 +46,38 @@ KINDS = {
                             "layerNo", "gunEndX", "gunEndY", "gunSpeed", "initialTimer", "isOff",
                             "switchID"],
     "theSpike": ["strobe", "spikeDir", "layer"],
+    "theDoor": ["layer", "switchID"],
+    "DoorHori": ["layer", "switchID"],
+    "laserGate": ["strobe", "layer", "switchID"],
+    "laserGateHori": ["strobe", "layer", "switchID"],
     "wallGun": ["spawnRate", "spawnDir", "rangeX", "speedX", "rangeY", "speedY", "strobe",
                 "platformStrobe", "layer", "initialTimer", "isOff", "switchID"],
     "movingWallGun": ["spawnRate", "spawnDir", "rangeX", "speedX", "rangeY", "speedY", "strobe",
                       "platformStrobe", "layer", "gunEndX", "gunEndY", "gunSpeed", "initialTimer",
                       "isOff", "switchID"],
-    "theDoor": ["layer", "switchID"],
-    "DoorHori": ["layer", "switchID"],
-    "laserGate": ["strobe", "layer", "switchID"],
-    "laserGateHori": ["strobe", "layer", "switchID"],
-    "filterGate": ["filterStrobe", "strobe", "layer", "switchID"],
-    "CheckGate": ["checkStrobe", "strobe", "layer", "switchID"],
-    "CheckGateHori": ["checkStrobe", "strobe", "layer", "switchID"],
-    "filterGateHori": ["filterStrobe", "strobe", "layer", "switchID"],
-    "Checkpoint": ["checkpointNo", "strobeStore", "spawnHere"],
-    "movingMonsterGun": ["spawnRate", "spawnDir", "monsterSpeed", "strobe", "platformStrobe",
-                         "layer", "gunEndX", "gunEndY", "gunSpeed", "monsterLimit",
-                         "initialTimer", "isOff", "switchID"],
-    "trapSpike": ["spikeDir", "timeOn", "timeOff", "strobe", "layer", "switchID"],
     "gateEndTop": ["layer"],
     "gateEndBottom": ["layer"],
     "gateEndLeft": ["layer"],
     "theFence": ["layer"],
     "theLadder": ["layer"],
+    "filterGate": ["filterStrobe", "strobe", "layer", "switchID"],
+    "CheckGate": ["checkStrobe", "strobe", "layer", "switchID"],
+    "CheckGateHori": ["checkStrobe", "strobe", "layer", "switchID"],
+    "filterGateHori": ["filterStrobe", "strobe", "layer", "switchID"],
+    "Checkpoint": ["checkpointNo", "strobeStore", "spawnHere"],
     "theSwitch": ["switchIDstart", "switchIDend", "layer", "defaultState"],
     "resetSwitch": ["switchIDstart", "switchIDend", "layer"],
     "strobeSwitch": ["switchIDstart", "switchIDend", "layer", "strobeOn", "strobeOff",
                      "platformStrobeOn", "platformStrobeOff"],
     "pressureSwitch": ["switchIDstart", "switchIDend", "layer", "defaultState", "strobeMode"],
+    "movingMonsterGun": ["spawnRate", "spawnDir", "monsterSpeed", "strobe", "platformStrobe",
+                         "layer", "gunEndX", "gunEndY", "gunSpeed", "monsterLimit",
+                         "initialTimer", "isOff", "switchID"],
+    "trapSpike": ["spikeDir", "timeOn", "timeOff", "strobe", "layer", "switchID"],
     "theMonster": ["strobe", "layer", "initDir", "defSpeed"],
-    "CameraNode": ["cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY", "disableXScroll",
-                   "disableYScroll", "moveToX", "moveToY", "moveTime", "xScrollFactor",
-                   "yScrollFactor"],
+    "CameraNode": ["cameraLeftX", "cameraRightX", "cameraTopY", "cameraBottomY",
+                   "disableXScroll", "disableYScroll", "moveToX", "moveToY", "moveTime",
+                   "xScrollFactor", "yScrollFactor"],
     "monsterNode": ["switchID"],
     "levelPortal": ["layer", "levelID"],
 }
@@ -85,8 +85,8 @@ BACKGROUND_KINDS = {
     "TutorialGraphic": ["width", "height", "graphicID", "layer"],
     "LineObject": ["width", "height", "angle", "layer"],
 }
-# Gate ends cap a beam from inside the wall tiles next to it.
-EMBEDDED = {"gateEndTop", "gateEndBottom", "gateEndLeft", "trapSpike"}
+# Kinds that may sit inside a wall tile.
+EMBEDDED = {"monsterNode", "trapSpike", "gateEndTop", "gateEndBottom", "gateEndLeft"}
 # Ids that load a level file.
 LEVEL_IDS = set(range(1, 25)) | {30}
 # A player stuck in a wall is put here (world pixels).
@@ -234,18 +234,21 @@ def check_layout(solids, placed):
                 raise MapError(f"line {line_no}: spawnHere is True or False")
             if attrs["spawnHere"] == "True" and int(attrs["checkpointNo"]) < 2:
                 raise MapError(f"line {line_no}: spawn checkpoints are numbered from 2")
-        if kind in EMBEDDED:
-            continue
         if kind == "pressureSwitch":
             if attrs["defaultState"] not in ("True", "False"):
                 raise MapError(f"line {line_no}: defaultState is True or False")
             c, r = cell_of(attrs)
             if wall(c + 1, r):
                 raise MapError(f"line {line_no}: the plate's right half is inside a wall")
-            for i in range(int(attrs["switchIDstart"]), int(attrs["switchIDend"]) + 1):
+            ids = (int(attrs["switchIDstart"]), int(attrs["switchIDend"]))
+            # Both -1: a plate that acts on nothing.
+            for i in range(ids[0], ids[1] + 1) if ids != (-1, -1) else ():
                 if targets.get(i) in (None, "monsterNode"):
                     raise MapError(f"line {line_no}: switch id {i} is no plate target")
-        if kind in KINDS and kind != "monsterNode" and wall(*cell_of(attrs)):
+        # A trap spike may rest inside a floor or ceiling tile (placed with a
+        # "node" line) and shoot out of it; gate ends cap a beam from inside
+        # the wall tiles next to it.
+        if kind in KINDS and kind not in EMBEDDED and wall(*cell_of(attrs)):
             raise MapError(f"line {line_no}: {kind} inside a wall")
 
 

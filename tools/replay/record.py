@@ -1064,6 +1064,125 @@ def level8_bonus(r):
     r.do("up RIGHT")
     take_portal(r, lambda s: s.x >= 122 and s.y == 244, 8, "level8_bonus.txt",
                 what="on the bonus portal")
+def shuttle(r, since, near_x, range_px, plate_x, plate_y, default_on, speed=1):
+    """Where the near block of a plate-driven shuttle is after a step, from
+    `since` on: up to now worked out from the player's positions (the plate,
+    updated before the shuttle in a step, sees where the player stood after
+    the previous step; the shuttle runs while the plate's targets are on),
+    after now as if nothing pressed the plate. A function of the step giving
+    the block's x and its signed step."""
+    states = r.run([f"{s} print" for s in range(since, r.now + 1)])
+    x, move, on_plate = near_x, 0, False
+    where = {}
+
+    def advance(running):
+        nonlocal x, move
+        if near_x >= x:
+            move = speed
+        elif near_x + range_px <= x:
+            move = -speed
+        if running:
+            x += move
+
+    for st in states:
+        advance(default_on != on_plate)
+        where[st.step] = (x, move)
+        # The plate's box raised by one pixel against the player's box.
+        on_plate = (st.x < plate_x + 60 and st.x + 13 > plate_x and
+                    st.y < plate_y + 29 and st.y + 26 > plate_y - 1)
+    last = max(where)
+
+    def at(step):
+        nonlocal last
+        while last < step:
+            advance(default_on)
+            last += 1
+            where[last] = (x, move)
+        return where[step]
+    return at
+
+
+@plan("level4.txt")
+def level4(replay, bonus=False):
+    r = Recorder(replay, """
+Level4 (id 15) from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 15")
+    start = r.until("level 15 is current", lambda s: s.level == 15).step
+    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Jump onto the spring at the foot of the wall and let it bounce the player up.")
+    walk(r, "RIGHT", "before the spring", lambda s: s.x >= 180)
+    r.do("tap SPACE")
+    r.until("over the spring", lambda s: s.x >= 205)
+    r.do("up RIGHT")
+    r.until("high enough", lambda s: s.y + 26 < 290 and s.ys >= -1, limit=1500)
+    r.comment("Steer onto the wall top.")
+    r.do("down RIGHT")
+    r.until("on the wall", lambda s: s.y == 274 and s.ys == 0)
+    if bonus:
+        level4_bonus(r)
+        return
+
+    r.comment("Down to checkpoint 2, then over the spike floor on the three springs.")
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+    walk(r, "RIGHT", "the end of the ledge", lambda s: s.x >= 432)
+    r.do("tap SPACE")
+    r.until("past the springs", lambda s: s.x >= 730 and s.y == 364 and s.ys == 0, limit=600)
+
+    r.comment("Checkpoint 3; stand on the plate while the shuttle runs out to the middle.")
+    walk(r, "RIGHT", "on the plate", lambda s: s.x >= 830)
+    stop(r)
+    r.wait(22)
+    r.comment("Step off: the shuttle stops; two jumps across the pit.")
+    walk(r, "RIGHT", "the edge of the pit", lambda s: s.x >= 884)
+    r.do("tap SPACE")
+    r.until("on the shuttle", lambda s: s.x >= 940 and s.y == 364 and s.ys == 0)
+    walk(r, "RIGHT", "the end of the shuttle", lambda s: s.x >= 1004)
+    r.do("tap SPACE")
+    r.until("across", lambda s: s.x >= 1080 and s.y == 364 and s.ys == 0)
+
+    r.comment("Checkpoint 4; wait for the running shuttle at the near end, holding the plate.")
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+    walk(r, "RIGHT", "before the second plate", lambda s: s.x >= 1140)
+    stop(r)
+
+    shuttle_b = shuttle(r, start, 1260, 120, 1170, 390, True)
+    r.until("the shuttle comes back", lambda s: shuttle_b(s.step)[0] <= 1262 and shuttle_b(s.step)[1] < 0,
+            limit=400)
+    walk(r, "RIGHT", "on the second plate", lambda s: s.x >= 1200)
+    stop(r)
+    r.comment("Jump onto the stopped shuttle; off the plate it runs again and carries the player.")
+    walk(r, "RIGHT", "the edge of the second pit", lambda s: s.x >= 1224)
+    r.do("tap SPACE")
+    r.until("on the second shuttle", lambda s: s.x >= 1250 and s.y == 364 and s.ys == 0)
+    r.do("up RIGHT")
+    r.until("carried to the far end", lambda s: s.x >= 1345, limit=300)
+    r.do("tap SPACE")
+    r.do("down RIGHT")
+    r.until("across the second pit", lambda s: s.x >= 1440 and s.y == 364)
+
+    r.comment("On to the exit portal.")
+    take_portal(r, lambda s: s.x >= 1806, 16, "level4.txt")
+
+
+@plan("level4_bonus.txt")
+def level4_bonus_plan(replay):
+    level4(replay, bonus=True)
+
+
+def level4_bonus(r):
+    r.comment("Back to the wall's left edge and jump left onto the ledge of the bonus portal.")
+    r.do("up RIGHT")
+    walk(r, "LEFT", "the wall's left edge", lambda s: s.x <= 242)
+    r.do("tap SPACE")
+    r.until("on the ledge", lambda s: s.y == 244 and s.ys == 0, limit=300)
+    r.do("up LEFT")
+    r.until("standing", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("level 4 starts", lambda s: s.level == 4, limit=2)
+    r.save("level4_bonus.txt")
 
 
 def main(argv):

@@ -5,12 +5,11 @@
 // gun end is positive, and moves at the gun speed on an axis whose gun end
 // is not 0.
 
-#include <cmath>
-
 #include "platform/convert.h"
 
 namespace gunbody {
 
+// The absolute gun end; the most negative one saturates instead of overflowing.
 inline int range(int gunEnd) { return gunEnd < 0 ? platform::truncToInt(-static_cast<double>(gunEnd)) : gunEnd; }
 inline double speed(int gunEnd, double gunSpeed) { return gunEnd != 0 ? gunSpeed : 0; }
 inline int startsFar(int gunEnd) { return gunEnd > 0 ? 1 : 0; }

@@ -1,10 +1,9 @@
 #include "game/objects/PressureSwitch.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "game/TheWorld.h"
+#include "game/objects/SwitchTargets.h"
 #include "game/objects/ThePlayer.h"
 #include "tessel/TSL.h"
 #include "tessel/debug/Console.h"
@@ -58,21 +57,11 @@ bool PressureSwitch::isGate(const std::string& cls) {
 }
 
 void PressureSwitch::writeTargets(bool state, bool redraw) {
-    // Every id outside [0, length) is empty: only a few of those are visited.
-    const int64_t first = std::max<int64_t>(switchIDstart, -kMaxEmptyTail);
-    const int64_t last =
-        std::min<int64_t>(switchIDend, TheWorld::switchArray.length() - 1 + kMaxEmptyTail);
-    for (int64_t id = first; id <= last; ++id) {
-        std::shared_ptr<tessel::Entity> target = TheWorld::switchArray.get(static_cast<int>(id));
-        if (!target) {
-            TSL::getConsole()->log(
-                {Value(std::string("Exception! Switch is referencing an unused switchID."))});
-            continue;
-        }
+    switchtargets::walk(switchIDstart, switchIDend, [state, redraw](tessel::Entity& target) {
         // A target without an on/off state (a monster node) is passed over.
-        if (!target->setMember("objState", Value(state))) continue;
-        if (redraw && isGate(target->className())) target->callMember("spriteChange");
-    }
+        if (!target.setMember("objState", Value(state))) return;
+        if (redraw && isGate(target.className())) target.callMember("spriteChange");
+    });
 }
 
 void PressureSwitch::returnDefault() {

@@ -41,10 +41,6 @@ public:
     // Where a stuck player is put, in world pixels.
     static constexpr double unstickX = 305;
     static constexpr double unstickY = 225;
-    // Ids past the highest one registered are all empty; a range reaching far
-    // beyond it reports only this many of them per walk, so a huge id in a
-    // level file cannot stall the step or flood the log.
-    static constexpr int kMaxEmptyTail = 64;
 
     // Whether the targets of a class are asked to redraw after a write.
     static bool isGate(const std::string& cls);

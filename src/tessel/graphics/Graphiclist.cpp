@@ -16,28 +16,32 @@ Graphiclist::Graphiclist(const std::vector<GraphicPtr>& graphics) {
 
 void Graphiclist::render(const platform::BitmapDataPtr& target, const platform::Point& point,
                          const platform::Point& camera) {
-    platform::Point at(point.x + x, point.y + y);
-    platform::Point cam(camera.x * scrollX, camera.y * scrollY);
-    // Children may change the points they are given; each gets fresh ones.
-    std::vector<GraphicPtr> children = _graphics;
-    for (const auto& g : children) {
+    const double atX = point.x + x, atY = point.y + y;
+    const double camX = camera.x * scrollX, camY = camera.y * scrollY;
+    // By index, re-reading the list: a child may remove graphics while it
+    // draws, and the list then swaps its storage. The child is held for its
+    // own render.
+    for (size_t i = 0; i < _graphics.size(); ++i) {
+        GraphicPtr g = _graphics[i];
         if (!g->visible) continue;
+        // Set afresh for every child: a child may change the points it is given.
         if (g->relative) {
-            _point.x = at.x;
-            _point.y = at.y;
+            _point.x = atX;
+            _point.y = atY;
         } else {
             _point.x = _point.y = 0;
         }
-        _camera.x = cam.x;
-        _camera.y = cam.y;
+        _camera.x = camX;
+        _camera.y = camY;
         g->render(target, _point, _camera);
     }
 }
 
 void Graphiclist::update() {
-    std::vector<GraphicPtr> children = _graphics;
-    for (const auto& g : children)
+    for (size_t i = 0; i < _graphics.size(); ++i) {
+        GraphicPtr g = _graphics[i];
         if (g->active) g->update();
+    }
 }
 
 void Graphiclist::updateCheck() {
@@ -47,12 +51,14 @@ void Graphiclist::updateCheck() {
 
 void Graphiclist::removeAll() {
     _graphics.clear();
+    _temp.clear();
+    _count = 0;
     active = false;
 }
 
 void Graphiclist::removeAt(int index) {
-    if (_graphics.empty()) return;
-    index %= static_cast<int>(_graphics.size());
+    if (_count == 0) return;
+    index %= _count;
     if (index < 0) return;
     remove(_graphics[static_cast<size_t>(index)]);
     updateCheck();
@@ -60,9 +66,17 @@ void Graphiclist::removeAt(int index) {
 
 GraphicPtr Graphiclist::remove(const GraphicPtr& graphic) {
     // `graphic` may name an element of the list itself (removeAt), which the
-    // erasing overwrites: compare against an owned copy.
+    // rebuilding replaces: compare against an owned copy.
     GraphicPtr keep = graphic;
-    if (std::erase(_graphics, keep) == 0) return keep;
+    if (std::find(_graphics.begin(), _graphics.end(), keep) == _graphics.end()) return keep;
+    _temp.clear();
+    for (const GraphicPtr& g : _graphics) {
+        if (g == keep) --_count;
+        else _temp.push_back(g);
+    }
+    _graphics.swap(_temp);
+    // The old storage is kept for the next removal, not the graphics in it.
+    _temp.clear();
     updateCheck();
     return keep;
 }
@@ -72,6 +86,7 @@ GraphicPtr Graphiclist::add(const GraphicPtr& graphic) {
     // dereferences.
     if (!graphic) return graphic;
     _graphics.push_back(graphic);
+    ++_count;
     if (!active) active = graphic->active;
     return graphic;
 }

@@ -9,6 +9,8 @@
 
 namespace tessel::graphics {
 
+// Children land at the point the list is drawn at plus the list's offset (when
+// they are relative) and see the camera scaled by the list's scroll factors.
 class Graphiclist : public Graphic {
 public:
     TESSEL_REFLECT()
@@ -21,7 +23,7 @@ public:
 
     // `active` becomes true exactly when a child is active.
     virtual void updateCheck();
-    virtual int getCount() const { return static_cast<int>(_graphics.size()); }
+    virtual int getCount() const { return _count; }
     virtual const std::vector<GraphicPtr>& getChildren() const { return _graphics; }
     virtual void removeAll();
     // The index wraps round the children; a negative one removes nothing.
@@ -33,6 +35,10 @@ public:
 
 private:
     std::vector<GraphicPtr> _graphics;
+    // Scratch storage for removals, swapped with _graphics.
+    std::vector<GraphicPtr> _temp;
+    int _count = 0;
+    // The camera each child is given.
     platform::Point _camera;
 };
 

@@ -8,7 +8,9 @@
 #include "game/objects/MovingProjectileGun.h"
 #include "game/objects/MovingWallGun.h"
 #include "game/objects/OneShotWall.h"
+#include "game/objects/MovingSpike.h"
 #include "game/objects/Projectile.h"
+#include "game/objects/TrapSpike.h"
 #include "hazards_fixture.h"
 
 namespace hazardstest {
@@ -301,6 +303,33 @@ TEST_F(HazardLevel, MonsterKilledTwiceInOneStepLeavesRoomForOneRelease) {
     settle();
     EXPECT_EQ(countOf("TheMonster"), 1);
     EXPECT_EQ(TheWorld::monsterCount, 1);
+}
+
+TEST_F(HazardLevel, ReleasedMonsterMeetingThreeHazardsInOneStepIsCountedOutOnce) {
+    auto gun = place(monsterGun(10, -9, 0, 1));
+    gun->active = false;
+    gun->update();
+    settle();
+    std::vector<tessel::EntityPtr> all;
+    world->getClass(TheMonster::staticClassInfo(), all);
+    ASSERT_EQ(all.size(), 1u);
+    auto m = std::static_pointer_cast<TheMonster>(all[0]);
+    m->active = false;
+    ASSERT_EQ(m->x, 151);
+    // A trap spike out over it, a spike pointing down coming onto it and a
+    // shot inside it, all in the same step.
+    auto trap = place(std::make_shared<TrapSpike>(5, 3, 3, 20, 10, 0, 6));
+    trap->isUp = true;
+    trap->y = 120;
+    place(std::make_shared<MovingSpike>(5, 3, 0, 0, 1, 5, 0, 0, 0, 3, 6));
+    place(std::make_shared<Projectile>(145, 115, 20, 20, 0, 0, 7));
+    step();
+    EXPECT_EQ(m->getWorld(), nullptr);
+    EXPECT_EQ(TheWorld::monsterCount, 0);
+    gun->frameCounter = 10;
+    gun->update();
+    settle();
+    EXPECT_EQ(countOf("TheMonster"), 1);
 }
 
 TEST_F(HazardLevel, MovingGunsTakenOutOfTheirWorldSendNothing) {

@@ -230,6 +230,13 @@ TEST_F(MovingWallLevel, LiftsARiderUpAndMakesItFallWithASinkingBlock) {
     step();
     EXPECT_DOUBLE_EQ(sink->y, 122);
     EXPECT_DOUBLE_EQ(q->ySpeed, 2);
+
+    // A rider still on the block's top after the step gets it twice.
+    auto sink2 = wall(10, 4, 0, 0, 2, 2);
+    auto r = player(305, 122 - 26);
+    step();
+    EXPECT_DOUBLE_EQ(sink2->y, 122);
+    EXPECT_DOUBLE_EQ(r->ySpeed, 4);
 }
 
 TEST_F(MovingWallLevel, PushesABodyItRunsIntoOutOfTheWay) {

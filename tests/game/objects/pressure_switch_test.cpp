@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/objects/CheckGate.h"
+#include "game/objects/LaserGate.h"
+#include "game/objects/TheDoor.h"
 #include "game/objects/MonsterNode.h"
 #include "game/objects/PressureSwitch.h"
 #include "gates_fixture.h"
@@ -263,6 +265,28 @@ TEST_F(PlateLevel, OnlyTheSixGateClassesRedraw) {
     (void)p;
 }
 
+TEST_F(PlateLevel, DoorAndLaserBehindAPlateFollowIt) {
+    auto door = place(std::make_shared<TheDoor>(10, 4, 8));
+    auto laser = place(std::make_shared<LaserGate>(12, 4, 0, 8));
+    TheWorld::switchArray.set(1, door);
+    TheWorld::switchArray.set(2, laser);
+    auto p = plate("False", 0, 1, 2);
+    // Off by default: the door is open and the beam is gone at once.
+    EXPECT_FALSE(door->objState);
+    EXPECT_FALSE(laser->objState);
+    EXPECT_EQ(laser->getGraphic(), nullptr);
+    auto pl = player(130, 124, 0);
+    step();
+    EXPECT_TRUE(door->objState);
+    EXPECT_TRUE(laser->objState);
+    EXPECT_EQ(laser->getGraphic(), laser->img);
+    pl->x = 300;
+    step();
+    EXPECT_FALSE(door->objState);
+    EXPECT_EQ(laser->getGraphic(), nullptr);
+    (void)p;
+}
+
 TEST_F(PlateLevel, MissingIdsAndTargetsWithoutStateArePassedOver) {
     auto first = target(1);
     auto node = std::make_shared<MonsterNode>(2, 2);
@@ -287,9 +311,8 @@ TEST_F(PlateLevel, HugeRangeEndsAndStillReachesItsTargets) {
     door->objState = true;
     auto p = plate("False", 0, INT_MIN, INT_MAX);
     EXPECT_FALSE(door->objState);
-    const size_t reported = countLog(kUnused);
-    EXPECT_GT(reported, 0u);
-    EXPECT_LE(reported, 4u + 2u * PressureSwitch::kMaxEmptyTail);
+    // The negative ids, ids 0 to 2 and the ids past 3: five reports.
+    EXPECT_EQ(countLog(kUnused), 5u);
     (void)p;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "game/objects/TrapSpike.h"
@@ -85,6 +86,14 @@ TEST_F(HazardLevel, TrapSpikeWithAZeroTimeNeverExtends) {
         world->remove(p);
         settle();
     }
+}
+
+TEST_F(HazardLevel, TrapSpikeThatNeverFiresStopsCountingAtTheTop) {
+    auto s = place(std::make_shared<TrapSpike>(4, 4, 1, 0, 10, 0, 6));
+    s->frameCounter = std::numeric_limits<int>::max() - 1;
+    step(3);
+    EXPECT_EQ(s->frameCounter, std::numeric_limits<int>::max());
+    EXPECT_FALSE(s->isUp);
 }
 
 TEST_F(HazardLevel, TrapSpikeTimerFollowsTheTimeRate) {
