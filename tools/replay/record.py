@@ -1236,7 +1236,7 @@ def climb_past(top, edge, floor):
 
 
 @plan("level9.txt")
-def level9(replay, bonus=False):
+def level9(replay):
     r = Recorder(replay, """
 Level9 (id 20) from the hub's seventh button to the exit portal.
 One step is one frame; a command runs just before its step.""")
@@ -1262,9 +1262,6 @@ One step is one frame; a command runs just before its step.""")
             hops(lambda s: s.x >= 1058 and s.y == 184 and s.ys == 0))
     hop_from(r, "the orange shots", 1062, range(0, 90, 3),
              hops(lambda s: s.x >= 1356 and s.y == 184 and s.ys == 0))
-    if bonus:
-        level9_bonus(r)
-        return
 
     r.comment("Down to the lower floor and under the slab: a laser eats the first\n"
               "gun's shots, the cyan check gate the second's; the third's cyan shots\n"
@@ -1274,21 +1271,6 @@ One step is one frame; a command runs just before its step.""")
     attempt(r, "under the slab", range(0, 120, 3),
             step_onto("RIGHT", lambda s: s.x >= 1800, limit=250))
     take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 21, "level9.txt")
-
-
-@plan("level9_bonus.txt")
-def level9_bonus_plan(replay):
-    level9(replay, bonus=True)
-
-
-def level9_bonus(r):
-    r.comment("From the upper floor's edge onto the slab, then over the three guns\n"
-              "on it to the bonus portal.")
-    stand_at(r, 1410, "the upper floor's edge")
-    attempt(r, "the guns on the slab", range(0, 120, 3),
-            hops(lambda s: s.x >= 1802 and s.y == 244 and s.ys == 0, limit=500))
-    take_portal(r, lambda s: s.x >= 1802 and s.y == 244, 9, "level9_bonus.txt",
-                what="on the bonus portal")
 
 
 def main(argv):
