@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                          ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
                                            "cameraTest.oel", "Level2.oel", "Level3.oel", "Level4.oel",
                                            "Level5.oel", "Level6.oel", "Level7.oel", "Level8.oel", "Level9.oel",
-                                           "draftLevel2.oel", "draftLevel3.oel", "draftLevel5.oel", "draftLevel7.oel"),
+                                           "draftLevel2.oel", "draftLevel3.oel", "draftLevel5.oel", "draftLevel7.oel",
+                                           "draftLevel8.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
