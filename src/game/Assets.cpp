@@ -11,6 +11,9 @@
 #ifndef QUORVAIN_ASSET_ROOT
 #define QUORVAIN_ASSET_ROOT "assets"
 #endif
+#ifndef QUORVAIN_INSTALLED_ASSETS_FROM_BIN
+#define QUORVAIN_INSTALLED_ASSETS_FROM_BIN "../share/quorvain"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -29,11 +32,7 @@ std::string& rootPath() {
 std::string findRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / "assets";
-        if (fs::is_directory(beside / "gfx", ec)) return beside.string();
-    }
-    return QUORVAIN_ASSET_ROOT;
+    return Assets::locateRoot(ec ? std::string() : exe.string());
 }
 
 void traceMissing(int line, const std::string& kind, const std::string& id) {
@@ -54,6 +53,20 @@ const std::string& Assets::root() {
 }
 
 void Assets::setRoot(const std::string& path) { rootPath() = path; }
+
+std::string Assets::locateRoot(const std::string& executable) {
+    if (!executable.empty()) {
+        // Relative to the executable, so an installed or copied game finds
+        // its assets from any working folder.
+        const fs::path dir = fs::path(executable).parent_path();
+        for (const fs::path& candidate :
+             {dir / "assets", (dir / QUORVAIN_INSTALLED_ASSETS_FROM_BIN).lexically_normal()}) {
+            std::error_code ec;
+            if (fs::is_directory(candidate / "gfx", ec)) return candidate.string();
+        }
+    }
+    return QUORVAIN_ASSET_ROOT;
+}
 
 std::string Assets::pathOf(const std::string& id) {
     auto it = resourceNames.find(id);

@@ -32,10 +32,14 @@ public:
     static std::optional<std::string> getText(const std::string& id);
     static std::optional<std::string> getResourceName(const std::string& id);
 
-    // The folder the ids are relative to: "assets" next to the executable when
-    // present, else the source tree's assets folder of the build.
+    // The folder the ids are relative to, found once from the running
+    // executable (see locateRoot).
     static const std::string& root();
     static void setRoot(const std::string& path);
+    // The asset folder for a game run from `executable`: "assets" next to it
+    // (a copied game), else the installed folder relative to it (bin/ and
+    // share/quorvain/ under one prefix), else the build's source tree.
+    static std::string locateRoot(const std::string& executable);
     // The full path of a listed id.
     static std::string pathOf(const std::string& id);
 

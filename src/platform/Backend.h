@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/BitmapData.h"
+#include "platform/geom.h"
 
 namespace platform {
 
@@ -55,6 +56,19 @@ public:
     virtual int windowHeight() const = 0;
     // Shows a composed frame of windowWidth × windowHeight, without waiting for vsync.
     virtual void present(const BitmapData& frame) = 0;
+    // Shows the opaque `picture` placed in the window by `placement` (a scale
+    // and a move only), scaled by the host, and `background` (0xRRGGBB) on
+    // the rest of the window. False when the host cannot: the caller then
+    // composes the whole window and calls present().
+    virtual bool presentPicture(const BitmapData& picture, const Matrix& placement, uint32_t background) {
+        (void)picture;
+        (void)placement;
+        (void)background;
+        return false;
+    }
+    // True when the window lost what it showed (uncovered, resized) and must
+    // be drawn again even if nothing in it changed.
+    virtual bool needsRepaint() const { return false; }
     virtual void setCursorVisible(bool visible) = 0;
     // Shows a modal message; false when there is no display to show it on.
     virtual bool showMessageBox(const std::string& title, const std::string& text) = 0;

@@ -3,9 +3,14 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/Display.h"
 #include "platform/convert.h"
@@ -75,7 +80,49 @@ bool manualBlend(BlendMode blend) {
 
 bool identityTransform(const ColorTransform& ct) { return ct == ColorTransform(); }
 
+uint64_t lastVersion = 0;
+
 }  // namespace
+
+namespace detail {
+
+// One run of pixels of a row that are all fully transparent, all fully
+// opaque, or mixed (anything else, or too short to be worth its own run).
+struct OpacityRun {
+    enum Kind : uint8_t { Clear, Solid, Mixed };
+    int32_t x;
+    int32_t len;
+    Kind kind;
+};
+
+// The pixels behind one or more bitmaps, and what is known of their alpha.
+struct PixelStore {
+    explicit PixelStore(cairo_surface_t* s) : surface(s), version(++lastVersion) {}
+    // A picture still in its PNG bytes, decoded when its pixels are first needed.
+    PixelStore(std::vector<uint8_t> bytes, int w, int h)
+        : surface(nullptr), version(++lastVersion), png(std::move(bytes)), width(w), height(h) {}
+    ~PixelStore() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+    PixelStore(const PixelStore&) = delete;
+    PixelStore& operator=(const PixelStore&) = delete;
+
+    cairo_surface_t* ensure();
+
+    cairo_surface_t* surface;
+    uint64_t version;
+    std::vector<uint8_t> png;
+    int width = 0, height = 0;
+    bool failed = false;
+    // Runs of each row for `runsVersion`; row y's are runs[rowStart[y]] up to
+    // runs[rowStart[y + 1]]. Rebuilt only when the pixels changed.
+    uint64_t runsVersion = 0;
+    bool allSolid = false;  // every pixel fully opaque
+    std::vector<uint32_t> rowStart;
+    std::vector<OpacityRun> runs;
+};
+
+}  // namespace detail
 
 uint32_t premultiply(uint32_t argb) {
     uint32_t a = argb >> 24;
@@ -101,22 +148,67 @@ uint32_t unpremultiply(uint32_t pargb) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : transparent_(transparent) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) width = height = 0;
-    surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                          width, height);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        // Out of memory: keep a usable empty surface rather than an error object.
-        cairo_surface_destroy(surface_);
-        width = height = 0;
-        surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                              0, 0);
+    if (transparent && width > 0 && premultiply(fillColor) == 0) {
+        // All clear: the pixels are made when first used, and never when the
+        // bitmap is replaced or shared first (every image's buffer is).
+        store_ = std::make_shared<detail::PixelStore>(std::vector<uint8_t>(), width, height);
+        width_ = width;
+        height_ = height;
+        return;
     }
+    cairo_surface_t* s = cairo_image_surface_create(
+        transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        // Out of memory: keep a usable empty surface rather than an error object.
+        cairo_surface_destroy(s);
+        width = height = 0;
+        s = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, 0, 0);
+    }
+    store_ = std::make_shared<detail::PixelStore>(s);
+    surface_ = s;
     width_ = width;
     height_ = height;
-    if (width_ > 0) fillRect(rect(), fillColor);
+    // A new image surface is already all zero: transparent black needs no fill.
+    const uint32_t value = transparent ? premultiply(fillColor) : (fillColor | 0xFF000000u);
+    if (width_ > 0 && value != 0) fillRect(rect(), fillColor);
 }
 
-BitmapData::~BitmapData() {
-    if (surface_) cairo_surface_destroy(surface_);
+BitmapData::~BitmapData() = default;
+
+uint64_t BitmapData::version() const { return store_ ? store_->version : 0; }
+
+bool BitmapData::sharesPixels() const { return store_ && store_.use_count() > 1; }
+
+void BitmapData::detach() {
+    if (!store_ || store_.use_count() < 2) return;
+    cairo_surface_flush(pix());
+    cairo_surface_t* s = cairo_image_surface_create(cairo_image_surface_get_format(pix()),
+                                                    width_, height_);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        // Out of memory: this bitmap loses its pixels rather than spoil the others'.
+        cairo_surface_destroy(s);
+        dispose();
+        return;
+    }
+    const uint8_t* from = cairo_image_surface_get_data(pix());
+    uint8_t* to = cairo_image_surface_get_data(s);
+    const int fromStride = cairo_image_surface_get_stride(pix());
+    const int toStride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(to + size_t(y) * toStride, from + size_t(y) * fromStride, size_t(width_) * 4);
+    cairo_surface_mark_dirty(s);
+    store_ = std::make_shared<detail::PixelStore>(s);
+    surface_ = s;
+}
+
+cairo_surface_t* BitmapData::pix() const {
+    if (!surface_ && store_) surface_ = store_->ensure();
+    return surface_;
+}
+
+cairo_surface_t* BitmapData::writableSurface() {
+    detach();
+    return pix();
 }
 
 BitmapDataPtr BitmapData::create(int width, int height, bool transparent, uint32_t fillColor) {
@@ -124,11 +216,13 @@ BitmapDataPtr BitmapData::create(int width, int height, bool transparent, uint32
 }
 
 void BitmapData::markDirty() {
-    if (surface_) cairo_surface_mark_dirty(surface_);
+    if (!pix()) return;
+    cairo_surface_mark_dirty(pix());
+    store_->version = ++lastVersion;
 }
 
 void BitmapData::dispose() {
-    if (surface_) cairo_surface_destroy(surface_);
+    store_.reset();
     surface_ = nullptr;
     width_ = height_ = 0;
 }
@@ -141,6 +235,12 @@ struct Pixels {
     int stride = 0;
     uint32_t* row(int64_t y) const { return reinterpret_cast<uint32_t*>(data + y * stride); }
 };
+
+// The C library's wide fill is the fastest 32-bit fill at hand.
+static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+inline void fillPixels(uint32_t* out, int64_t n, uint32_t value) {
+    std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(value), static_cast<size_t>(n));
+}
 
 Pixels pixelsOf(cairo_surface_t* s) {
     cairo_surface_flush(s);
@@ -194,28 +294,210 @@ BitmapDataPtr finishPngRead(png_image& image) {
 
 }  // namespace
 
-BitmapDataPtr BitmapData::load(const std::string& path) {
-    png_image image = newPngImage();
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    return finishPngRead(image);
+namespace {
+
+// The plain 8-bit RGB and RGBA files (every picture of the game) are read
+// row by row straight into the surface: the general reader below goes
+// through a colour-managed path that is many times slower on pictures with
+// soft edges. Files that carry colour information, other depths or palettes
+// keep the general reader, so that they decode exactly as before.
+struct PngCursor {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void readFromCursor(png_structp png, png_bytep out, png_size_t n) {
+    auto* c = static_cast<PngCursor*>(png_get_io_ptr(png));
+    if (n > c->size - c->at) png_error(png, "truncated");
+    std::memcpy(out, c->data + c->at, n);
+    c->at += n;
 }
 
-BitmapDataPtr BitmapData::loadFromBytes(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return nullptr;
+void quietWarning(png_structp, png_const_charp) {}
+// A file that fails here is tried again by the general reader, which reports.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// setjmp lives in these two functions alone, with plain locals only.
+bool readPlainHeader(png_structp png, png_infop info, png_uint_32* w, png_uint_32* h, int* channels) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    const int type = png_get_color_type(png, info);
+    if (depth != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGB_ALPHA)) return false;
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return false;
+    if (png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP |
+                                     PNG_INFO_cHRM | PNG_INFO_sBIT))
+        return false;
+    *w = png_get_image_width(png, info);
+    *h = png_get_image_height(png, info);
+    *channels = type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
+    return true;
+}
+
+bool readPlainRows(png_structp png, uint8_t* surface, int stride, png_uint_32 w, png_uint_32 h,
+                   int channels, uint8_t* row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, row, nullptr);
+        auto* out = reinterpret_cast<uint32_t*>(surface + size_t(y) * stride);
+        const uint8_t* in = row;
+        for (png_uint_32 x = 0; x < w; ++x, in += channels) {
+            const uint32_t a = channels == 4 ? in[3] : 255;
+            out[x] = premultiply((a << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2]);
+        }
+    }
+    return true;
+}
+
+// Null when the file is not a plain one (or is damaged): the caller then
+// tries the general reader.
+cairo_surface_t* decodePlainPng(const uint8_t* data, size_t size) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+    if (!png) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    struct Free {
+        png_structp* png;
+        png_infop* info;
+        ~Free() { png_destroy_read_struct(png, info, nullptr); }
+    } free{&png, &info};
+    if (!info) return nullptr;
+    PngCursor cursor{data, size, 0};
+    png_set_read_fn(png, &cursor, readFromCursor);
+    png_uint_32 w = 0, h = 0;
+    int channels = 0;
+    if (!readPlainHeader(png, info, &w, &h, &channels)) return nullptr;
+    if (w == 0 || h == 0 || w > png_uint_32(kMaxSide) || h > png_uint_32(kMaxSide)) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    std::vector<uint8_t> row(size_t(w) * channels);
+    cairo_surface_flush(s);
+    if (!readPlainRows(png, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), w, h,
+                       channels, row.data())) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// A PNG whose chunks are all there, in order, from the header to the end;
+// width and height from its header. Cut or mangled files fail here.
+bool wholePng(const std::vector<uint8_t>& b, int& w, int& h) {
+    if (b.size() < 8 + 25 || png_sig_cmp(b.data(), 0, 8) != 0) return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+    };
+    if (be32(8) != 13 || std::memcmp(&b[12], "IHDR", 4) != 0) return false;
+    const uint32_t pw = be32(16), ph = be32(20);
+    if (pw == 0 || ph == 0 || pw > uint32_t(kMaxSide) || ph > uint32_t(kMaxSide)) return false;
+    bool data = false;
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint64_t len = be32(at);
+        if (len > b.size() - at - 12) return false;
+        if (std::memcmp(&b[at + 4], "IDAT", 4) == 0) data = data || len > 0;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0) {
+            if (!data) return false;
+            w = int(pw);
+            h = int(ph);
+            return true;
+        }
+        at += 12 + len;
+    }
+    return false;
+}
+
+// Any PNG into a new surface, or null.
+cairo_surface_t* decodePng(const std::vector<uint8_t>& bytes) {
+    if (cairo_surface_t* s = decodePlainPng(bytes.data(), bytes.size())) return s;
     png_image image = newPngImage();
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         png_image_free(&image);
         return nullptr;
     }
-    return finishPngRead(image);
+    BitmapDataPtr bmp = finishPngRead(image);
+    if (!bmp) return nullptr;
+    return cairo_surface_reference(bmp->surface());
 }
 
+}  // namespace
+
+BitmapDataPtr BitmapData::load(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return nullptr;
+    return loadFromBytes(bytes);
+}
+
+BitmapDataPtr BitmapData::loadFromBytes(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return nullptr;
+    int w = 0, h = 0;
+    if (wholePng(bytes, w, h)) {
+        // Decoded on first use: a picture that is never drawn costs no pixels.
+        auto bmp = create(0, 0, true, 0);
+        bmp->store_ = std::make_shared<detail::PixelStore>(bytes, w, h);
+        bmp->surface_ = nullptr;
+        bmp->width_ = w;
+        bmp->height_ = h;
+        return bmp;
+    }
+    cairo_surface_t* s = decodePng(bytes);
+    if (!s) return nullptr;
+    auto bmp = create(0, 0, true, 0);
+    bmp->store_ = std::make_shared<detail::PixelStore>(s);
+    bmp->surface_ = s;
+    bmp->width_ = cairo_image_surface_get_width(s);
+    bmp->height_ = cairo_image_surface_get_height(s);
+    return bmp;
+}
+
+namespace detail {
+
+cairo_surface_t* PixelStore::ensure() {
+    if (surface || failed) return surface;
+    if (png.empty()) {
+        // A clear bitmap made without pixels; new image surfaces are all zero.
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            // Out of memory: the bitmap then has no pixels and ignores drawing.
+            cairo_surface_destroy(surface);
+            surface = nullptr;
+            failed = true;
+        }
+        return surface;
+    }
+    surface = decodePng(png);
+    std::vector<uint8_t>().swap(png);
+    // Bytes that passed the check at load time but still do not decode:
+    // the picture reads as transparent rather than failing later users.
+    if (!surface || cairo_image_surface_get_width(surface) != width ||
+        cairo_image_surface_get_height(surface) != height) {
+        if (surface) cairo_surface_destroy(surface);
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            surface = nullptr;
+            failed = true;
+        }
+    }
+    return surface;
+}
+
+}  // namespace detail
+
 bool BitmapData::savePng(const std::string& path) const {
-    if (!surface_ || width_ < 1 || height_ < 1) return false;
-    Pixels px = pixelsOf(surface_);
+    if (!pix() || width_ < 1 || height_ < 1) return false;
+    Pixels px = pixelsOf(pix());
     const int channels = transparent_ ? 4 : 3;
     std::vector<uint8_t> buf(static_cast<size_t>(width_) * height_ * channels);
     uint8_t* out = buf.data();
@@ -240,20 +522,112 @@ bool BitmapData::savePng(const std::string& path) const {
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t color) {
-    if (!surface_) return;
+    if (!pix()) return;
     IRect ir;
     if (!toPixelRect(r, ir)) return;
     IRect c = intersect(ir, IRect{0, 0, width_, height_});
     if (c.empty()) return;
     uint32_t value = transparent_ ? premultiply(color) : (color | 0xFF000000u);
-    Pixels px = pixelsOf(surface_);
-    for (int64_t y = c.y; y < c.y + c.h; ++y) std::fill_n(px.row(y) + c.x, c.w, value);
+    detach();
+    if (!pix()) return;
+    Pixels px = pixelsOf(pix());
+    for (int64_t y = c.y; y < c.y + c.h; ++y) fillPixels(px.row(y) + c.x, c.w, value);
     markDirty();
 }
 
+namespace {
+
+// Shorter clear or solid stretches are merged as part of their mixed
+// neighbourhood: a separate run would cost more than it saves.
+constexpr int32_t kMinRun = 8;
+
+void buildRuns(detail::PixelStore& st, int width, int height) {
+    st.rowStart.clear();
+    st.runs.clear();
+    st.rowStart.reserve(size_t(height) + 1);
+    Pixels px = pixelsOf(st.surface);
+    using Run = detail::OpacityRun;
+    for (int y = 0; y < height; ++y) {
+        st.rowStart.push_back(static_cast<uint32_t>(st.runs.size()));
+        const size_t first = st.runs.size();
+        const uint32_t* row = px.row(y);
+        for (int x = 0; x < width;) {
+            const uint32_t a = row[x] >> 24;
+            const Run::Kind kind = a == 0 ? Run::Clear : a == 255 ? Run::Solid : Run::Mixed;
+            int end = x + 1;
+            while (end < width) {
+                const uint32_t b = row[end] >> 24;
+                if ((b == 0 ? Run::Clear : b == 255 ? Run::Solid : Run::Mixed) != kind) break;
+                ++end;
+            }
+            Run::Kind k = (kind != Run::Mixed && end - x < kMinRun && end - x < width) ? Run::Mixed : kind;
+            if (st.runs.size() > first && st.runs.back().kind == k)
+                st.runs.back().len += end - x;
+            else
+                st.runs.push_back(Run{x, end - x, k});
+            x = end;
+        }
+    }
+    st.rowStart.push_back(static_cast<uint32_t>(st.runs.size()));
+    st.allSolid = std::all_of(st.runs.begin(), st.runs.end(),
+                              [](const Run& r) { return r.kind == Run::Solid; });
+    st.runsVersion = st.version;
+}
+
+// out = in over out, premultiplied, each channel in + out × (255 − in alpha)
+// ÷ 255 rounded to nearest: the same rounding as div255, four pixels at a
+// time. An opaque destination reads as alpha 255.
+void blendSpan(uint32_t* out, const uint32_t* in, int64_t n, bool destOpaque) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all255 = _mm_set1_epi16(255);
+    const __m128i round = _mm_set1_epi16(0x80);
+    const __m128i mul257 = _mm_set1_epi16(0x0101);
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i destAlpha = destOpaque ? alphaByte : zero;
+    int64_t x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const int alphaFull = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(s, alphaByte), alphaByte));
+        if ((alphaFull & 0x8888) == 0x8888) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaByte), zero)) == 0xFFFF)
+            continue;
+        __m128i d = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x)), destAlpha);
+        // 255 − source alpha, spread over the four channels of each pixel.
+        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF);
+        __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF);
+        __m128i invLo = _mm_sub_epi16(all255, aLo), invHi = _mm_sub_epi16(all255, aHi);
+        __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        dLo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dLo, invLo), round), mul257);
+        dHi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dHi, invHi), round), mul257);
+        __m128i r = _mm_packus_epi16(_mm_add_epi16(sLo, dLo), _mm_add_epi16(sHi, dHi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), r);
+    }
+    for (; x < n; ++x) {
+        uint32_t s4 = in[x];
+        uint32_t sa = s4 >> 24;
+        if (sa == 255) {
+            out[x] = s4;
+        } else if (sa != 0) {
+            uint32_t inv = 255 - sa, d4 = destOpaque ? (out[x] | 0xFF000000u) : out[x];
+            uint32_t a = sa + div255((d4 >> 24) * inv);
+            uint32_t r = ((s4 >> 16) & 0xFF) + div255(((d4 >> 16) & 0xFF) * inv);
+            uint32_t g = ((s4 >> 8) & 0xFF) + div255(((d4 >> 8) & 0xFF) * inv);
+            uint32_t b = (s4 & 0xFF) + div255((d4 & 0xFF) * inv);
+            out[x] = (std::min<uint32_t>(a, 255) << 24) | (std::min<uint32_t>(r, 255) << 16) |
+                     (std::min<uint32_t>(g, 255) << 8) | std::min<uint32_t>(b, 255);
+        }
+    }
+}
+
+}  // namespace
+
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
                             const Point& destPoint, bool mergeAlpha) {
-    if (!surface_ || !source.surface_) return;
+    if (!store_ || !source.store_) return;
     IRect sr;
     int32_t dx32, dy32;
     if (!toPixelRect(sourceRect, sr) || !toPixel(destPoint.x, dx32) || !toPixel(destPoint.y, dy32))
@@ -267,57 +641,89 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     if (d.empty()) return;
     const int64_t sx0 = d.x - offX, sy0 = d.y - offY;
 
-    Pixels dst = pixelsOf(surface_);
-    Pixels src = pixelsOf(source.surface_);
+    // A whole transparent picture replacing a whole transparent bitmap of its
+    // size: share the pixels instead of copying them.
+    if (!mergeAlpha && &source != this && source.transparent_ && transparent_ && sx0 == 0 &&
+        sy0 == 0 && d.x == 0 && d.y == 0 && d.w == width_ && d.h == height_ &&
+        source.width_ == width_ && source.height_ == height_) {
+        if (store_ != source.store_) {
+            store_ = source.store_;
+            surface_ = source.surface_;
+        }
+        return;
+    }
+
+    detach();
+    if (!pix() || !source.pix()) return;
+    Pixels dst = pixelsOf(pix());
+    Pixels src = pixelsOf(source.pix());
     // Copying within one surface: read from a snapshot of the rows involved.
     std::vector<uint32_t> scratch;
-    if (&source == this) {
+    if (source.store_ == store_) {
         scratch.resize(static_cast<size_t>(d.w * d.h));
         for (int64_t y = 0; y < d.h; ++y)
             std::memcpy(&scratch[y * d.w], src.row(sy0 + y) + sx0, d.w * 4);
     }
+    // Row y of the copied part, its first pixel being source column sx0.
     auto srcRow = [&](int64_t y) -> const uint32_t* {
         return scratch.empty() ? src.row(sy0 + y) + sx0 : &scratch[y * d.w];
     };
 
     const bool srcOpaque = !source.transparent_;
-    for (int64_t y = 0; y < d.h; ++y) {
-        const uint32_t* in = srcRow(y);
-        uint32_t* out = dst.row(d.y + y) + d.x;
-        if (srcOpaque) {
-            // Every source pixel is whole: merging and replacing agree.
+    if (srcOpaque) {
+        // Every source pixel is whole: merging and replacing agree.
+        for (int64_t y = 0; y < d.h; ++y) {
+            const uint32_t* in = srcRow(y);
+            uint32_t* out = dst.row(d.y + y) + d.x;
             for (int64_t x = 0; x < d.w; ++x) out[x] = in[x] | 0xFF000000u;
-        } else if (!mergeAlpha) {
+        }
+    } else if (!mergeAlpha) {
+        for (int64_t y = 0; y < d.h; ++y) {
+            const uint32_t* in = srcRow(y);
+            uint32_t* out = dst.row(d.y + y) + d.x;
             if (transparent_) std::memcpy(out, in, d.w * 4);
             else
                 for (int64_t x = 0; x < d.w; ++x) out[x] = unpremultiply(in[x]) | 0xFF000000u;
+        }
+    } else {
+        // Solid runs are row copies, clear runs are skipped, the rest merges.
+        detail::PixelStore& st = *source.store_;
+        if (st.runsVersion != st.version) buildRuns(st, source.width_, source.height_);
+        const bool destOpaque = !transparent_;
+        const int64_t sx1 = sx0 + d.w;
+        if (st.allSolid) {
+            for (int64_t y = 0; y < d.h; ++y)
+                std::memcpy(dst.row(d.y + y) + d.x, srcRow(y), size_t(d.w) * 4);
         } else {
-            for (int64_t x = 0; x < d.w; ++x) {
-                uint32_t s4 = in[x];
-                uint32_t sa = s4 >> 24;
-                if (sa == 255) {
-                    out[x] = s4;
-                } else if (sa != 0) {
-                    uint32_t inv = 255 - sa, d4 = transparent_ ? out[x] : (out[x] | 0xFF000000u);
-                    uint32_t a = sa + div255((d4 >> 24) * inv);
-                    uint32_t r = ((s4 >> 16) & 0xFF) + div255(((d4 >> 16) & 0xFF) * inv);
-                    uint32_t g = ((s4 >> 8) & 0xFF) + div255(((d4 >> 8) & 0xFF) * inv);
-                    uint32_t b = (s4 & 0xFF) + div255((d4 & 0xFF) * inv);
-                    out[x] = (a << 24) | (r << 16) | (g << 8) | b;
-                }
+        for (int64_t y = 0; y < d.h; ++y) {
+            const uint32_t* in = srcRow(y) - sx0;  // indexed by source column
+            uint32_t* out = dst.row(d.y + y) + d.x - sx0;
+            const detail::OpacityRun* run = st.runs.data() + st.rowStart[sy0 + y];
+            const detail::OpacityRun* last = st.runs.data() + st.rowStart[sy0 + y + 1];
+            for (; run != last; ++run) {
+                int64_t a = std::max<int64_t>(run->x, sx0);
+                int64_t b = std::min<int64_t>(int64_t(run->x) + run->len, sx1);
+                if (a >= b) continue;
+                if (run->kind == detail::OpacityRun::Solid)
+                    std::memcpy(out + a, in + a, size_t(b - a) * 4);
+                else if (run->kind == detail::OpacityRun::Mixed)
+                    blendSpan(out + a, in + a, b - a, destOpaque);
             }
+        }
         }
     }
     markDirty();
 }
 
 void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
-    if (!surface_) return;
+    if (!pix()) return;
     IRect ir;
     if (!toPixelRect(r, ir)) return;
     IRect c = intersect(ir, IRect{0, 0, width_, height_});
     if (c.empty()) return;
-    Pixels px = pixelsOf(surface_);
+    detach();
+    if (!pix()) return;
+    Pixels px = pixelsOf(pix());
     for (int64_t y = c.y; y < c.y + c.h; ++y) {
         uint32_t* row = px.row(y);
         for (int64_t x = c.x; x < c.x + c.w; ++x) {
@@ -335,15 +741,19 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    Pixels px = pixelsOf(surface_);
+    if (!pix() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    detach();
+    if (!pix()) return;
+    Pixels px = pixelsOf(pix());
     px.row(y)[x] = transparent_ ? premultiply(argb) : (argb | 0xFF000000u);
     markDirty();
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    Pixels px = pixelsOf(surface_);
+    if (!pix() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    detach();
+    if (!pix()) return;
+    Pixels px = pixelsOf(pix());
     uint32_t& p = px.row(y)[x];
     // The pixel keeps its alpha; only its colour changes.
     p = transparent_ ? premultiply((p & 0xFF000000u) | (rgb & 0xFFFFFF)) : (rgb | 0xFF000000u);
@@ -351,8 +761,8 @@ void BitmapData::setPixel(int x, int y, uint32_t rgb) {
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    Pixels px = pixelsOf(surface_);
+    if (!pix() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    Pixels px = pixelsOf(pix());
     uint32_t p = px.row(y)[x];
     return transparent_ ? unpremultiply(p) : (p | 0xFF000000u);
 }
@@ -360,14 +770,13 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
 
 BitmapDataPtr BitmapData::clone() const {
-    auto copy = create(width_, height_, transparent_, 0);
-    if (surface_ && width_ > 0) {
-        Pixels src = pixelsOf(surface_);
-        Pixels dst = pixelsOf(copy->surface_);
-        for (int y = 0; y < height_; ++y) std::memcpy(dst.row(y), src.row(y), size_t(width_) * 4);
-        copy->markDirty();
-    }
-    if (!surface_) copy->dispose();
+    // Shares the pixels: whichever of the two is drawn into first copies them.
+    auto copy = create(0, 0, transparent_, 0);
+    copy->store_ = store_;
+    copy->surface_ = surface_;
+    copy->width_ = width_;
+    copy->height_ = height_;
+    if (!store_) copy->dispose();
     return copy;
 }
 
@@ -405,7 +814,7 @@ void blendManually(BitmapData& target, cairo_surface_t* layer, BlendMode blend,
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix,
                       const ColorTransform* colorTransform, BlendMode blend,
                       const Rectangle* clipRect, bool smoothing) {
-    if (!surface_ || !source.surface_ || source.width_ < 1) return;
+    if (!pix() || !source.pix() || source.width_ < 1) return;
     Matrix m = matrix ? *matrix : Matrix();
     if (!detail::drawableMatrix(m)) return;
     if (clipRect && !detail::finiteRect(*clipRect)) return;
@@ -425,7 +834,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix,
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix,
                       const ColorTransform* colorTransform, BlendMode blend,
                       const Rectangle* clipRect, bool smoothing) {
-    if (!surface_) return;
+    if (!pix()) return;
     struct SmoothingScope {
         bool saved = detail::forceSmoothing;
         explicit SmoothingScope(bool on) { detail::forceSmoothing = saved || on; }
@@ -484,7 +893,8 @@ void paintInto(BitmapData& target, BlendMode blend, const Rectangle* clipRect,
                const std::function<void(cairo_t*)>& paint) {
     if (!target.surface() || target.width() < 1) return;
     const bool manual = manualBlend(blend);
-    cairo_surface_t* dest = target.surface();
+    cairo_surface_t* dest = target.writableSurface();
+    if (!dest) return;
     cairo_surface_t* layer = nullptr;
     if (manual) {
         layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.width(), target.height());

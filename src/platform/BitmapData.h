@@ -1,7 +1,9 @@
 #pragma once
 // A pixel surface. The API speaks straight (non-premultiplied) 0xAARRGGBB;
 // inside, a Cairo image surface holds premultiplied ARGB32 for transparent
-// bitmaps and RGB24 for opaque ones.
+// bitmaps and RGB24 for opaque ones. Bitmaps made by clone() or by a whole
+// plain copyPixels share one pixel store until one of them is drawn into;
+// that one then takes a copy of its own, so no caller can tell.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,7 @@ namespace platform {
 
 class BitmapData;
 class DisplayObject;
+namespace detail { struct PixelStore; }
 using BitmapDataPtr = std::shared_ptr<BitmapData>;
 
 enum class BlendMode { Normal, Add, Multiply, Screen, Lighten, Darken, Difference, Subtract,
@@ -32,7 +35,8 @@ public:
 
     static BitmapDataPtr create(int width, int height, bool transparent = true,
                                 uint32_t fillColor = 0xFFFFFFFF);
-    // Decodes a PNG file; null when the file is missing or not a PNG.
+    // Reads a PNG file; null when the file is missing, not a PNG or cut
+    // short. The pixels are decoded when they are first used.
     static BitmapDataPtr load(const std::string& path);
     // Decodes PNG bytes held in memory; null when they are not a PNG.
     static BitmapDataPtr loadFromBytes(const std::vector<uint8_t>& bytes);
@@ -43,7 +47,7 @@ public:
     int height() const { return height_; }
     bool transparent() const { return transparent_; }
     Rectangle rect() const { return Rectangle(0, 0, width_, height_); }
-    bool disposed() const { return surface_ == nullptr; }
+    bool disposed() const { return store_ == nullptr; }
 
     // Replaces the pixels of `r` (clipped to the surface) with `color`.
     void fillRect(const Rectangle& r, uint32_t color);
@@ -80,16 +84,29 @@ public:
     void lock() {}
     void unlock() {}
 
-    // For the platform layer's own drawing (display list, vector graphics, text).
-    cairo_surface_t* surface() const { return surface_; }
-    // Call after drawing into surface() with Cairo directly.
+    // For the platform layer's own drawing (display list, vector graphics,
+    // text): the pixels to read. They may be shared with other bitmaps.
+    cairo_surface_t* surface() const { return pix(); }
+    // The pixels to draw into with Cairo directly: this bitmap's own from
+    // now on. Call markDirty() after drawing.
+    cairo_surface_t* writableSurface();
+    // Call after drawing into writableSurface() with Cairo directly.
     void markDirty();
+    // Changes whenever the pixels change; never repeats within a process,
+    // even across bitmaps, so (version) alone identifies a picture state.
+    uint64_t version() const;
+    // True when this bitmap's pixels are shared with another bitmap.
+    bool sharesPixels() const;
 
 private:
+    // The pixels, decoded first when the bitmap was loaded and not used yet.
+    cairo_surface_t* pix() const;
+    void detach();
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;
-    cairo_surface_t* surface_ = nullptr;
+    std::shared_ptr<detail::PixelStore> store_;
+    mutable cairo_surface_t* surface_ = nullptr;  // store_'s surface once decoded, kept at hand
 };
 
 // Premultiplied <-> straight pixel helpers shared by the bitmap code.

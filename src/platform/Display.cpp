@@ -38,7 +38,22 @@ namespace detail {
 bool forceSmoothing = false;
 
 void dispatchToListeners(const std::string& type) {
-    std::vector<std::pair<uint64_t, DisplayObject*>> due;
+    // One list per nesting depth, kept between frames: the frame event must
+    // not allocate. A listener may dispatch again from inside.
+    static std::vector<std::vector<std::pair<uint64_t, DisplayObject*>>> lists;
+    static size_t depth = 0;
+    if (lists.size() <= depth) lists.resize(depth + 1);
+    struct Depth {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } nested;
+    std::vector<std::pair<uint64_t, DisplayObject*>> due = std::move(lists[depth - 1]);
+    due.clear();
+    struct GiveBack {
+        std::vector<std::pair<uint64_t, DisplayObject*>>& list;
+        size_t slot;
+        ~GiveBack() { lists[slot] = std::move(list); }
+    } giveBack{due, depth - 1};
     for (const auto& [serial, obj] : registry())
         if (obj->hasEventListener(type)) due.emplace_back(serial, obj);
     for (const auto& [serial, obj] : due) {
@@ -139,7 +154,9 @@ Bitmap::Bitmap(BitmapDataPtr data, PixelSnapping snapping, bool smooth)
 
 void Bitmap::render(cairo_t* cr, const Matrix& toTarget, double parentAlpha) const {
     if (!bitmapData || bitmapData->disposed() || bitmapData->width() < 1) return;
-    detail::paintSurface(cr, bitmapData->surface(), toTarget, parentAlpha,
+    cairo_surface_t* pixels = bitmapData->surface();
+    if (!pixels) return;
+    detail::paintSurface(cr, pixels, toTarget, parentAlpha,
                          smoothing || detail::forceSmoothing);
 }
 

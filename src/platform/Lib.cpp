@@ -1,7 +1,10 @@
 #include "platform/Lib.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -9,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Graphics.h"
 #include "platform/detail/DisplayRegistry.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -30,6 +34,22 @@ struct LibState {
     bool closed = false;
     double nextFrame = 0;
     BitmapDataPtr frame;
+    // What the window shows when the host scales the screen itself: nothing
+    // is uploaded again while all of it stays the same.
+    struct Shown {
+        const BitmapData* picture = nullptr;
+        uint64_t version = 0;
+        Matrix placement;
+        int width = 0, height = 0;
+        uint32_t background = 0;
+        bool operator==(const Shown& o) const {
+            return picture == o.picture && version == o.version && placement == o.placement &&
+                   width == o.width && height == o.height && background == o.background;
+        }
+    } shown;
+    // A copy of the pixels shown last: a new render of an unchanged scene
+    // is not uploaded again either.
+    BitmapDataPtr shownPixels;
     std::map<int, std::vector<double>> joyAxes;  // last value of every axis, per device
     std::string company, file, packageName, version;
 };
@@ -177,6 +197,101 @@ void handle(const RawEvent& r) {
     }
 }
 
+// Two opaque bitmaps of one size with the same pixels.
+bool samePixels(const BitmapData& a, const BitmapData& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    cairo_surface_t* sa = a.surface();
+    cairo_surface_t* sb = b.surface();
+    if (!sa || !sb) return false;
+    if (sa == sb) return true;
+    cairo_surface_flush(sa);
+    cairo_surface_flush(sb);
+    const uint8_t* pa = cairo_image_surface_get_data(sa);
+    const uint8_t* pb = cairo_image_surface_get_data(sb);
+    const int ra = cairo_image_surface_get_stride(sa), rb = cairo_image_surface_get_stride(sb);
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(pa + size_t(y) * ra, pb + size_t(y) * rb, size_t(a.width()) * 4) != 0)
+            return false;
+    return true;
+}
+
+// The display list is a single opaque bitmap, fully visible, placed by a
+// scale and a move (containers and empty sprites around it): the host can
+// then scale it into the window itself instead of the whole window being
+// composed here. `found` and `where` receive the bitmap and its placement.
+bool singlePicture(const DisplayObject& obj, const Matrix& toStage, double alpha, const Bitmap*& found,
+                   Matrix& where) {
+    if (const auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
+        // The host scales by nearest pixels: a smoothed bitmap is composed here.
+        if (found || alpha != 1 || bmp->smoothing || detail::forceSmoothing || !bmp->bitmapData ||
+            bmp->bitmapData->disposed() || bmp->bitmapData->width() < 1 ||
+            bmp->bitmapData->transparent())
+            return false;
+        if (toStage.b != 0 || toStage.c != 0 || !(toStage.a > 0) || !(toStage.d > 0) ||
+            !std::isfinite(toStage.a) || !std::isfinite(toStage.d) || !std::isfinite(toStage.tx) ||
+            !std::isfinite(toStage.ty))
+            return false;
+        found = bmp;
+        where = toStage;
+        return true;
+    }
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj);
+    if (!container) return false;  // text fields and other drawn objects
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&obj))
+        if (!const_cast<Sprite*>(sprite)->graphics().empty()) return false;
+    for (const DisplayObjectPtr& c : container->children()) {
+        if (!c->visible) continue;
+        Matrix m = c->matrix();
+        m.concat(toStage);
+        if (!singlePicture(*c, m, alpha * c->alpha, found, where)) return false;
+    }
+    return true;
+}
+
+// Shows the stage through the host's own scaling when the stage is a single
+// picture; true when that is done (or when nothing changed, so nothing had
+// to be). Composing is then left out.
+bool showPicture(LibState& s, int w, int h) {
+    const Bitmap* picture = nullptr;
+    Matrix where;
+    if (!singlePicture(*s.stage, Matrix(), 1.0, picture, where) || !picture) return false;
+    LibState::Shown now{picture->bitmapData.get(), picture->bitmapData->version(), where, w, h,
+                        s.stage->color};
+    const BitmapData& pixels = *picture->bitmapData;
+    if (!s.backend->needsRepaint()) {
+        if (now == s.shown) return true;
+        LibState::Shown again = now;
+        again.picture = s.shown.picture;
+        again.version = s.shown.version;
+        if (again == s.shown && s.shownPixels && samePixels(*s.shownPixels, pixels)) {
+            s.shown = now;
+            return true;
+        }
+    }
+    if (!s.backend->presentPicture(pixels, where, s.stage->color)) return false;
+    s.shown = now;
+    if (!s.shownPixels || s.shownPixels->width() != pixels.width() ||
+        s.shownPixels->height() != pixels.height())
+        s.shownPixels = BitmapData::create(pixels.width(), pixels.height(), false, 0);
+    s.shownPixels->copyPixels(pixels, pixels.rect(), Point(0, 0), false);
+    // The window-sized frame is not needed on this path.
+    s.frame.reset();
+    return true;
+}
+
+bool canShow(const LibState& s) {
+    return !s.closed && s.backend && s.stage && s.backend->wantsFrames() &&
+           s.backend->windowWidth() > 0 && s.backend->windowHeight() > 0;
+}
+
+// Between stage frames: a host that scales the picture itself shows a new
+// render at once instead of at the next stage frame.
+void showNewRender() {
+    auto& s = state();
+    if (!s.shown.picture || !canShow(s)) return;
+    if (!showPicture(s, s.backend->windowWidth(), s.backend->windowHeight())) s.shown = LibState::Shown();
+}
+
 void stageFrame(int64_t now) {
     auto& s = state();
     if (static_cast<double>(now) < s.nextFrame) return;
@@ -185,9 +300,10 @@ void stageFrame(int64_t now) {
     if (s.nextFrame <= static_cast<double>(now)) s.nextFrame = static_cast<double>(now) + period;
 
     detail::dispatchToListeners(Event::ENTER_FRAME);
-    if (s.closed || !s.backend || !s.stage || !s.backend->wantsFrames()) return;
+    if (!canShow(s)) return;
     int w = s.backend->windowWidth(), h = s.backend->windowHeight();
-    if (w < 1 || h < 1) return;
+    if (showPicture(s, w, h)) return;
+    s.shown = LibState::Shown();
     if (!s.frame || s.frame->width() != w || s.frame->height() != h)
         s.frame = BitmapData::create(w, h, false, 0);
     s.stage->compose(*s.frame);
@@ -253,6 +369,7 @@ void Lib::poll() {
     int64_t now = s.backend->now();
     Lib::fireTimers(now);
     if (s.closed || !s.stage) return;
+    showNewRender();
     stageFrame(now);
 }
 
@@ -316,7 +433,22 @@ void Timer::stop() {
 }
 
 void Lib::fireTimers(int64_t now) {
-    std::vector<Timer*> snapshot = state().timers;
+    // The list may change while timers fire; a copy kept between polls (one
+    // per nesting depth) so that polling does not allocate.
+    static std::vector<std::vector<Timer*>> copies;
+    static size_t depth = 0;
+    if (copies.size() <= depth) copies.resize(depth + 1);
+    const size_t slot = depth++;
+    std::vector<Timer*> snapshot = std::move(copies[slot]);
+    snapshot.assign(state().timers.begin(), state().timers.end());
+    struct GiveBack {
+        std::vector<Timer*>& list;
+        size_t slot;
+        ~GiveBack() {
+            copies[slot] = std::move(list);
+            --depth;
+        }
+    } giveBack{snapshot, slot};
     for (Timer* t : snapshot) {
         if (!isRunning(t)) continue;  // stopped or destroyed by an earlier one
         if (!(static_cast<double>(now) >= t->due_)) continue;

@@ -43,7 +43,9 @@ public:
     // the pending input and window events one at a time; fire each due timer
     // at most once (its due time moves on by one interval); then, when the
     // stage's next frame is due (every 1000 / frameRate ms), dispatch
-    // "enterFrame" and present the composed stage. Does not sleep.
+    // "enterFrame" and present the composed stage. When the stage is one
+    // opaque bitmap that the host scales itself, a changed bitmap is shown
+    // at once and an unchanged one not again. Does not sleep.
     static void poll();
     // Sleeps until the next timer or stage frame is due or an event arrives.
     static void waitForWork();

@@ -201,6 +201,9 @@ void Engine::render() {
 void Engine::resize() {
     platform::Stage* s = TSL::stage;
     if (!s) return;
+    // A minimised window reports a zero size: a zero scale would leave a view
+    // that no later resize could divide by. Keep the last one.
+    if (s->stageWidth <= 0 || s->stageHeight <= 0 || TSL::width <= 0 || TSL::height <= 0) return;
     TSL::screen->setScaleX(static_cast<double>(s->stageWidth) / TSL::width);
     TSL::screen->setScaleY(static_cast<double>(s->stageHeight) / TSL::height);
     TSL::resize(s->stageWidth, s->stageHeight);

@@ -188,11 +188,17 @@ TEST_P(LevelRules, EveryNodeCarriesEveryAttributeItsObjectReads) {
 }
 
 TEST_P(LevelRules, OnePlayerInTheOpenAndTheRescuePointSafe) {
-    auto players = level.of("thePlayer");
-    ASSERT_EQ(players.size(), 1u);
-    auto [pc, pr] = cell(players[0]);
-    EXPECT_FALSE(level.wall(pc, pr));
-    EXPECT_STREQ(players[0].attribute("isMirror").value(), "False");
+    // One main player; a twin level adds one mirror.
+    std::vector<pugi::xml_node> main, mirrors;
+    for (const auto& p : level.of("thePlayer")) {
+        const std::string isMirror = p.attribute("isMirror").value();
+        EXPECT_TRUE(isMirror == "True" || isMirror == "False") << isMirror;
+        (isMirror == "True" ? mirrors : main).push_back(p);
+        auto [pc, pr] = cell(p);
+        EXPECT_FALSE(level.wall(pc, pr)) << "player in a wall at " << pc << ", " << pr;
+    }
+    ASSERT_EQ(main.size(), 1u);
+    EXPECT_LE(mirrors.size(), 1u);
 
     // A player pushed into a wall lands at (305, 225): open there, and the
     // fall from it ends on a wall, not on spikes.
@@ -265,6 +271,49 @@ TEST_P(LevelRules, SwitchesReachWholeRangesOfTargetsThatAnswerThem) {
     }
 }
 
+TEST_P(LevelRules, EveryLaserBeamIsCappedByGateEndsInTheWalls) {
+    // The 4 x 4 pixel boxes of the gate ends, by their top-left corner.
+    std::set<std::pair<int, int>> ends;
+    for (const auto& n : level.nodes) {
+        const std::string kind = n.name();
+        int x = n.attribute("x").as_int(), y = n.attribute("y").as_int();
+        if (kind == "gateEndTop") y += 26;
+        else if (kind == "gateEndLeft") x += 26;
+        else if (kind != "gateEndBottom") continue;
+        ends.insert({x, y});
+        EXPECT_TRUE(level.wall(x / kTile, y / kTile) && level.wall((x + 3) / kTile, (y + 3) / kTile))
+            << kind << " at " << x << ", " << y << " stands out of the walls";
+    }
+    auto gateAt = [&](const char* kind, int c, int r) {
+        for (const auto& g : level.of(kind))
+            if (cell(g) == std::make_pair(c, r)) return true;
+        return false;
+    };
+    for (const auto& g : level.of("laserGate")) {
+        auto [c, r] = cell(g);
+        // A stack of beams shares one end at each side.
+        if (!gateAt("laserGate", c, r - 1)) {
+            EXPECT_TRUE(level.wall(c, r - 1)) << "beam at " << c << "," << r;
+            EXPECT_TRUE(ends.count({c * kTile, r * kTile - 4})) << "no top end at " << c << "," << r;
+        }
+        if (!gateAt("laserGate", c, r + 1)) {
+            EXPECT_TRUE(level.wall(c, r + 1)) << "beam at " << c << "," << r;
+            EXPECT_TRUE(ends.count({c * kTile, (r + 1) * kTile})) << "no bottom end at " << c << "," << r;
+        }
+    }
+    for (const auto& g : level.of("laserGateHori")) {
+        auto [c, r] = cell(g);
+        if (!gateAt("laserGateHori", c - 1, r)) {
+            EXPECT_TRUE(level.wall(c - 1, r)) << "beam at " << c << "," << r;
+            EXPECT_TRUE(ends.count({c * kTile - 4, r * kTile})) << "no left end at " << c << "," << r;
+        }
+        if (!gateAt("laserGateHori", c + 1, r)) {
+            EXPECT_TRUE(level.wall(c + 1, r)) << "beam at " << c << "," << r;
+            EXPECT_TRUE(ends.count({(c + 1) * kTile, r * kTile})) << "no right end at " << c << "," << r;
+        }
+    }
+}
+
 TEST_P(LevelRules, PlatesLieInTheOpen) {
     // A plate is two tiles wide: both must be free of walls.
     for (const auto& plate : level.of("pressureSwitch")) {
@@ -275,9 +324,13 @@ TEST_P(LevelRules, PlatesLieInTheOpen) {
 
 INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                          ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
-                                           "cameraTest.oel", "Level2.oel", "Level3.oel", "Level4.oel",
-                                           "Level5.oel", "Level6.oel", "Level7.oel", "Level8.oel", "Level9.oel",
-                                           "draftLevel2.oel", "draftLevel3.oel", "draftLevel5.oel", "draftLevel7.oel",
+                                           "cameraTest.oel", "Level2.oel", "Level3.oel",
+                                           "Level4.oel", "Level5.oel", "Level6.oel",
+                                           "draftLevel2.oel", "draftLevel3.oel", "draftLevel4.oel",
+                                           "draftLevel5.oel", "draftLevel6.oel", "Level11.oel",
+                                           "draftLevel11.oel", "UnsavedLevel.oel",
+                                           "UnsavedLevel2.oel", "UnsavedLevel3.oel", "Level12.oel",
+                                           "Level7.oel", "Level8.oel", "Level9.oel", "draftLevel7.oel",
                                            "draftLevel8.oel"),
                          [](const auto& info) {
                              std::string name = info.param;

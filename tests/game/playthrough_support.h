@@ -101,6 +101,10 @@ struct Snapshot {
     bool noXScroll = false, noYScroll = false;
     double xFactor = 0, yFactor = 0;
     bool moveXOn = false, moveYOn = false;
+    // The level's mirror player, when it has one.
+    bool hasMirror = false;
+    double mirrorX = 0, mirrorY = 0;
+    int mirrorCheckpoint = 0;
 };
 
 class Playthrough {
@@ -169,6 +173,9 @@ private:
         for (auto it = range.first; it != range.second; ++it) {
             const replay::Command& c = it->second;
             if (c.verb == "level") driver_->startLevel(std::stoi(c.args[0]));
+            if (c.verb == "file") {
+                EXPECT_TRUE(driver_->startLevelFile(c.args[0])) << c.args[0];
+            }
             for (const auto& e : replay::eventsOf(c)) events.push_back(e);
         }
         driver_->step(events);
@@ -204,6 +211,13 @@ private:
         s.yFactor = p->cam_yScrollFactor;
         s.moveXOn = p->cam_moveXOn;
         s.moveYOn = p->cam_moveYOn;
+        const auto& m = TheWorld::playerMirror;
+        if (m && m->getWorld() == s.world) {
+            s.hasMirror = true;
+            s.mirrorX = m->x;
+            s.mirrorY = m->y;
+            s.mirrorCheckpoint = m->currentCheckpoint;
+        }
         return s;
     }
 

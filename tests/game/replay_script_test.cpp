@@ -76,3 +76,20 @@ TEST(ReplayDriver, CommandsAtStepZeroSetUpBeforeTheFirstStep) {
     // Printing at step 0 shows the state before any step: the level is pending.
     EXPECT_EQ(out.str().substr(0, 26), "step 0 level 0 pending 30 ");
 }
+
+TEST(ReplayDriver, AFileCommandStartsALevelNoIdReaches) {
+    replay::Driver driver;
+    std::ostringstream out;
+    driver.run(replay::parseScript("0 file levels/cameraTest.oel\n2 print\n3 end\n"), out);
+    // The room is current and has its player, but no level id.
+    EXPECT_EQ(driver.currentLevel(), 0);
+    EXPECT_EQ(out.str().substr(0, 40), "step 2 level 0 pending -1 player 60.00 2");
+    // Only the files of the asset list load.
+    replay::Driver again;
+    try {
+        again.run(replay::parseScript("# a room\n0 file levels/nowhere.oel\n1 end\n"), out);
+        ADD_FAILURE() << "an unlisted file started";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "line 2: no level file \"levels/nowhere.oel\"");
+    }
+}

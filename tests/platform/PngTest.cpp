@@ -81,3 +81,53 @@ TEST(Png, NothingToWrite) {
     BitmapData b(1, 1, true);
     EXPECT_FALSE(b.savePng("/nonexistent-dir/x.png"));
 }
+
+// Pictures are decoded when their pixels are first used; what callers read
+// is the same as with decoding at once, whichever use comes first.
+TEST(Png, DeferredDecodingGivesTheSamePixelsToEveryUse) {
+    BitmapData b(5, 3, true, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) b.setPixel32(x, y, (uint32_t(40 * x + 30) << 24) | uint32_t(x * 50 + y));
+    std::string path = tempPath("deferred.png");
+    ASSERT_TRUE(b.savePng(path));
+    const auto bytes = readAll(path);
+    std::remove(path.c_str());
+
+    auto read = BitmapData::loadFromBytes(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->width(), 5);
+    EXPECT_EQ(read->height(), 3);
+    EXPECT_FALSE(read->disposed());
+    // First use a copy into another bitmap, then a shared clone, then a read.
+    auto into = BitmapData::create(5, 3, true, 0);
+    into->copyPixels(*BitmapData::loadFromBytes(bytes), into->rect(), platform::Point(0, 0), true);
+    auto clone = BitmapData::loadFromBytes(bytes)->clone();
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(read->getPixel32(x, y), b.getPixel32(x, y));
+            EXPECT_EQ(into->getPixel32(x, y), b.getPixel32(x, y));
+            EXPECT_EQ(clone->getPixel32(x, y), b.getPixel32(x, y));
+        }
+    }
+}
+
+TEST(Png, DataThatDoesNotInflateReadsAsAClearPictureOfItsSize) {
+    BitmapData b(6, 4, true, 0xFF336699);
+    std::string path = tempPath("mangled.png");
+    ASSERT_TRUE(b.savePng(path));
+    auto bytes = readAll(path);
+    std::remove(path.c_str());
+    // Spoil the compressed data but keep every chunk whole.
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const size_t len = (size_t(bytes[at]) << 24) | (size_t(bytes[at + 1]) << 16) |
+                           (size_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (std::string(bytes.begin() + at + 4, bytes.begin() + at + 8) == "IDAT")
+            for (size_t i = 0; i < len; ++i) bytes[at + 8 + i] = 0xA5;
+        at += 12 + len;
+    }
+    auto read = BitmapData::loadFromBytes(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->width(), 6);
+    EXPECT_EQ(read->height(), 4);
+    EXPECT_EQ(read->getPixel32(2, 2), 0u);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Lib.h"
@@ -125,6 +126,36 @@ TEST(EngineCatchUp, StallWithMaxFrameSkipOneRunsTwoStepsAndEmptiesTheBank) {
     EXPECT_EQ(app.engine->updates, 2);
     app.tickAt(117);
     EXPECT_EQ(app.engine->updates, 3);
+}
+
+TEST_F(EngineTest, ResizeStretchesTheViewAndIgnoresZeroSizes) {
+    auto resizeWindow = [this](int w, int h) {
+        app.backend->resizeWindow(w, h);
+        platform::Lib::poll();
+    };
+    resizeWindow(1280, 960);
+    EXPECT_DOUBLE_EQ(TSL::screen->getScaleX(), 2);
+    EXPECT_DOUBLE_EQ(TSL::screen->getScaleY(), 2);
+    EXPECT_EQ(TSL::width, 640);
+    EXPECT_EQ(TSL::height, 480);
+
+    // A minimised window: the view and its scales stay as they were, so the
+    // next real size still fits.
+    for (auto [w, h] : {std::pair{0, 960}, std::pair{1280, 0}, std::pair{0, 0}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        resizeWindow(w, h);
+        EXPECT_DOUBLE_EQ(TSL::screen->getScaleX(), 2);
+        EXPECT_DOUBLE_EQ(TSL::screen->getScaleY(), 2);
+        EXPECT_EQ(TSL::width, 640);
+        EXPECT_EQ(TSL::height, 480);
+        EXPECT_EQ(TSL::buffer->width(), 640);
+    }
+
+    resizeWindow(320, 240);
+    EXPECT_DOUBLE_EQ(TSL::screen->getScaleX(), 0.5);
+    EXPECT_DOUBLE_EQ(TSL::screen->getScaleY(), 0.5);
+    EXPECT_EQ(TSL::width, 640);
+    EXPECT_EQ(TSL::height, 480);
 }
 
 TEST_F(EngineTest, AverageStepRateMatchesTheFrameRate) {

@@ -85,8 +85,8 @@ BACKGROUND_KINDS = {
     "TutorialGraphic": ["width", "height", "graphicID", "layer"],
     "LineObject": ["width", "height", "angle", "layer"],
 }
-# Kinds that may sit inside a wall tile.
-EMBEDDED = {"monsterNode", "trapSpike", "gateEndTop", "gateEndBottom", "gateEndLeft"}
+# Gate ends cap a beam from inside the wall tiles next to it.
+EMBEDDED = {"gateEndTop", "gateEndBottom", "gateEndLeft"}
 # Ids that load a level file.
 LEVEL_IDS = set(range(1, 25)) | {30}
 # A player stuck in a wall is put here (world pixels).
@@ -224,8 +224,14 @@ def check_layout(solids, placed):
 
     targets = {int(a["switchID"]): k for k, a, _ in placed if "switchID" in a}
     players = [a for k, a, _ in placed if k == "thePlayer"]
-    if len(players) != 1:
+    for a in players:
+        if a["isMirror"] not in ("True", "False"):
+            raise MapError("isMirror is True or False")
+    # A twin level adds a mirror; the main player is still one.
+    if len([a for a in players if a["isMirror"] != "True"]) != 1:
         raise MapError("a level needs exactly one player")
+    if len(players) > 2:
+        raise MapError("a level has at most one mirror player")
     for kind, attrs, line_no in placed:
         if kind == "levelPortal" and int(attrs["levelID"]) not in LEVEL_IDS:
             raise MapError(f"line {line_no}: portal to level {attrs['levelID']}, which has no file")
@@ -245,10 +251,11 @@ def check_layout(solids, placed):
             for i in range(ids[0], ids[1] + 1) if ids != (-1, -1) else ():
                 if targets.get(i) in (None, "monsterNode"):
                     raise MapError(f"line {line_no}: switch id {i} is no plate target")
+        if kind in EMBEDDED:
+            continue
         # A trap spike may rest inside a floor or ceiling tile (placed with a
-        # "node" line) and shoot out of it; gate ends cap a beam from inside
-        # the wall tiles next to it.
-        if kind in KINDS and kind not in EMBEDDED and wall(*cell_of(attrs)):
+        # "node" line) and shoot out of it.
+        if kind in KINDS and kind not in ("monsterNode", "trapSpike") and wall(*cell_of(attrs)):
             raise MapError(f"line {line_no}: {kind} inside a wall")
 
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -48,7 +49,7 @@ platform::RawEvent pointerEvent(platform::RawEvent::Kind kind, double x, double 
 size_t argCount(const std::string& verb) {
     static const std::map<std::string, size_t> counts{
         {"down", 1}, {"up", 1},      {"tap", 1},     {"hold", 2},  {"move", 2},
-        {"press", 2}, {"release", 2}, {"click", 2},  {"level", 1}, {"print", 0},
+        {"press", 2}, {"release", 2}, {"click", 2},  {"level", 1}, {"file", 1}, {"print", 0},
         {"png", 1},  {"end", 0}};
     auto it = counts.find(verb);
     if (it == counts.end()) throw std::runtime_error("unknown command \"" + verb + "\"");
@@ -195,6 +196,16 @@ int Driver::pendingLevel() const {
 
 void Driver::startLevel(int id) { TSL::setWorld(std::make_shared<TheWorld>(id)); }
 
+bool Driver::startLevelFile(const std::string& asset) {
+    auto bytes = Assets::getBytes(asset);
+    if (!bytes) return false;
+    // As the hub starts a level, with the file's bytes in place of an id.
+    auto world = std::make_shared<TheWorld>(0);
+    world->loadLevel(*bytes);
+    TSL::setWorld(world);
+    return true;
+}
+
 std::string Driver::state() const {
     char buf[512];
     const auto& p = TheWorld::player;
@@ -205,6 +216,11 @@ std::string Driver::state() const {
                       steps(), currentLevel(), pendingLevel(), p->x, p->y, p->xSpeed, p->ySpeed,
                       p->strobeMode, p->currentCheckpoint, TSL::camera->x, TSL::camera->y,
                       TheWorld::strobeMode ? 1 : 0, TheWorld::strobeState ? 1 : 0);
+        const auto& m = TheWorld::playerMirror;
+        if (m && m->getWorld() == p->getWorld()) {
+            const size_t used = std::strlen(buf);
+            std::snprintf(buf + used, sizeof buf - used, " mirror %.2f %.2f", m->x, m->y);
+        }
     } else {
         std::snprintf(buf, sizeof buf, "step %lld level %d pending %d player none camera %.2f %.2f",
                       steps(), currentLevel(), pendingLevel(), TSL::camera->x, TSL::camera->y);
@@ -230,6 +246,10 @@ long long Driver::run(const std::vector<Command>& script, std::ostream& out) {
             const Command& c = it->second;
             if (c.verb == "level") {
                 startLevel(std::stoi(c.args[0]));
+            } else if (c.verb == "file") {
+                if (!startLevelFile(c.args[0]))
+                    throw std::runtime_error("line " + std::to_string(c.line) + ": no level file \"" +
+                                             c.args[0] + "\"");
             } else if (c.verb == "print" || c.verb == "png" || c.verb == "end") {
                 after.push_back(&c);
             } else {

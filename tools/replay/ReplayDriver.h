@@ -12,6 +12,8 @@
 //   <step> release <x> <y>     pointer to (x, y), left button up
 //   <step> click <x> <y>       press at <step>, release at <step> + 1
 //   <step> level <id>          start the level with that id
+//   <step> file <asset>        start the level of that file ("levels/X.oel"),
+//                              for the files no level id reaches
 //   <step> print               print the state
 //   <step> png <path>          write the screen buffer as PNG
 //   <step> end                 stop after this step
@@ -61,7 +63,8 @@ public:
     void step(const std::vector<platform::RawEvent>& events = {});
     long long steps() const;
     // One line of state: step, level id, player position and speeds, strobe
-    // mode, checkpoint, camera.
+    // mode, checkpoint, camera, the strobe cycle, and the mirror player's
+    // position when the current level has one.
     std::string state() const;
     bool savePng(const std::string& path) const;
     // The id of the current level (0 in the hub), and of a pending one
@@ -70,6 +73,9 @@ public:
     int pendingLevel() const;
     // Starts the level with that id, as the hub does.
     void startLevel(int id);
+    // Starts the level of a listed level file (its id reads 0); false when
+    // the asset list has no such file.
+    bool startLevelFile(const std::string& asset);
 
     platform::headless::HeadlessBackend& backend() { return *backend_; }
 

@@ -26,9 +26,6 @@ OUT_DIR = os.path.join(REPO, "tests", "data", "playthrough")
 # yet loads this stand-in, as in the playthrough tests.
 TABLE_FILES = ([f"draftLevel{n}.oel" for n in range(1, 12)] +
                [f"Level{n}.oel" for n in range(1, 14)] + ["EndLevel.oel"])
-# No id reaches cameraTest.oel; while recording, this id loads it (the test
-# loads its bytes itself).
-CAMERA_TEST_ID = 11
 
 
 def overlay_replay(replay, workdir):
@@ -39,8 +36,6 @@ def overlay_replay(replay, workdir):
     os.makedirs(os.path.join(root, "levels"))
     for sub in ("gfx", "font"):
         os.symlink(os.path.join(assets, sub), os.path.join(root, sub))
-    os.symlink(os.path.join(assets, "levels", "cameraTest.oel"),
-               os.path.join(root, "levels", f"draftLevel{CAMERA_TEST_ID}.oel"))
     for name in TABLE_FILES + sorted(os.listdir(os.path.join(assets, "levels"))):
         real = os.path.join(assets, "levels", name)
         link = os.path.join(root, "levels", name)
@@ -53,7 +48,8 @@ def overlay_replay(replay, workdir):
 
 STATE = re.compile(
     r"step (\d+) level (-?\d+) pending (-?\d+) player (\S+) (\S+) speed (\S+) (\S+) "
-    r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)(?: strobe (\d)/(\d))?")
+    r"mode (-?\d+) checkpoint (-?\d+) camera (\S+) (\S+)(?: strobe (\d)/(\d))?"
+    r"(?: mirror (\S+) (\S+))?")
 
 
 class State:
@@ -68,7 +64,12 @@ class State:
         self.camx, self.camy = float(m.group(10)), float(m.group(11))
         # The strobe cycle runs; a flash (pulse) is on for the next step.
         self.strobe = m.group(12) == "1"
+        # The strobe cycle runs; the next step sees a flash.
+        self.cycle = m.group(12) == "1"
         self.pulse = m.group(13) == "1"
+        # The mirror player of a twin level.
+        self.mx = float(m.group(14)) if m.group(14) else None
+        self.my = float(m.group(15)) if m.group(15) else None
 
     def __repr__(self):
         return (f"step {self.step} at ({self.x:g}, {self.y:g}) speed ({self.xs:g}, {self.ys:g}) "
@@ -490,7 +491,7 @@ def camera_test(replay):
     r = Recorder(replay, """
 cameraTest (no level id) through all its camera nodes to its portal.
 The test loads the level before step 1.
-One step is one frame; a command runs just before its step.""", preamble=[f"1 level {CAMERA_TEST_ID}"])
+One step is one frame; a command runs just before its step.""", preamble=["1 file levels/cameraTest.oel"])
     r.until("the player lands", lambda s: s.y == 244 and s.ys == 0)
     r.comment("Along the upper ledge through nodes a and b, and off its end.")
     walk(r, "RIGHT", "off the ledge", lambda s: s.x >= 510)
@@ -793,6 +794,8 @@ One step is one frame; a command runs just before its step.""")
     stand_at(r, 320, "before the red doorway")
     timed(r, "the red doorway", lambda s: s.x >= 375, waits=range(14))
     take_portal(r, lambda s: s.x >= 572, 17, "draftLevel5.txt")
+
+
 @plan("level6.txt")
 def level6(replay, bonus=False):
     r = Recorder(replay, """
@@ -1329,6 +1332,438 @@ One step is one frame; a command runs just before its step.""")
     use(r, 332, "the reset switch")
     attempt(r, "the crusher", range(0, 40, 2), step_onto("RIGHT", lambda s: s.x >= 510, limit=150))
     take_portal(r, lambda s: s.x >= 572 and s.y == 364, 20, "draftLevel8.txt")
+@plan("draftLevel4.txt")
+def draft_level4(replay):
+    r = Recorder(replay, """
+draftLevel4 (id 4), the bonus room behind Level4, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 4")
+    start = r.until("level 4 is current", lambda s: s.level == 4).step
+    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Stand at the plate's right end while the first shuttle runs out to the\n"
+              "middle of the pit, then jump onto it: off the plate it stops.")
+    walk(r, "RIGHT", "the plate's right end", lambda s: s.x >= 100)
+    stop(r)
+    # Held, the shuttle goes on a pixel a step from where it is now.
+    x, move = shuttle(r, start, 120, 90, 60, 390, False)(r.now)
+    waited = 0
+    while not (150 <= x <= 160 and move > 0):
+        move = 1 if x <= 120 else -1 if x >= 210 else move
+        x += move
+        waited += 1
+    r.wait(waited)
+    r.do("tap SPACE")
+    r.do("down RIGHT")
+    r.until("on the shuttle", lambda s: s.x >= 150 and s.y == 364 and s.ys == 0)
+    walk(r, "RIGHT", "the end of the shuttle", lambda s: s.x >= 200)
+    r.do("tap SPACE")
+    r.until("across the first pit", lambda s: s.checkpoint == 2 and s.y == 364 and s.ys == 0)
+
+    r.comment("Wait before the second plate until the fast shuttle comes back, then\n"
+              "step on the plate: it stops the shuttle at the near end; step onto it\n"
+              "and ride it across.")
+    stop(r)
+    walk(r, "LEFT", "off the second plate", lambda s: s.x <= 278)
+    r.do("up LEFT")
+    r.until("standing", lambda s: s.xs == 0)
+    shuttle_b = shuttle(r, start, 360, 60, 300, 390, True, speed=2)
+    r.until("the shuttle coming back", lambda s: shuttle_b(s.step)[0] <= 372 and shuttle_b(s.step)[1] < 0,
+            limit=300)
+    walk(r, "RIGHT", "on the second shuttle", lambda s: s.x >= 364)
+    r.do("up RIGHT")
+    r.until("carried to the far end", lambda s: s.x >= 408, limit=300)
+    r.comment("Jump off at the far end onto the foot of the spring.")
+    r.do("tap SPACE")
+    r.do("down RIGHT")
+    r.until("over the last floor", lambda s: s.x >= 470, limit=100)
+    r.do("up RIGHT")
+    r.until("on the last floor", lambda s: s.checkpoint == 3 and s.y == 364 and s.ys == 0)
+
+    r.comment("Jump onto the spring; bounce until the ledge is in reach, then steer\n"
+              "onto it before a bounce reaches the spikes.")
+    r.do("tap SPACE")
+    r.do("down RIGHT")
+    r.until("over the spring", lambda s: s.x >= 505)
+    r.do("up RIGHT")
+    r.until("high enough", lambda s: s.y + 26 < 290 and s.ys >= -1, limit=1500)
+    r.do("down RIGHT")
+    r.until("on the ledge", lambda s: s.y == 274 and s.ys == 0)
+    take_portal(r, lambda s: s.x >= 570, 16, "draftLevel4.txt")
+
+
+@plan("draftLevel6.txt")
+def draft_level6(replay):
+    r = Recorder(replay, """
+draftLevel6 (id 6), the bonus room behind Level6, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 6")
+    r.until("the player lands", lambda s: s.level == 6 and s.y == 124 and s.ys == 0)
+
+    r.comment("Through the cyan filter onto the cyan trapdoor: down to the middle floor.")
+    walk(r, "RIGHT", "cyan", lambda s: s.mode == 1)
+    walk(r, "RIGHT", "down on the middle floor", lambda s: s.y == 244 and s.ys == 0)
+    r.do("up RIGHT")
+    r.comment("The orange check gate stops a cyan player: back left to the orange filter.")
+    walk(r, "LEFT", "orange", lambda s: s.mode == 2)
+    r.do("up LEFT")
+    r.comment("Through the orange gate and down the shaft to the foot of the tower.")
+    walk(r, "RIGHT", "down at the bottom", lambda s: s.y == 364 and s.ys == 0)
+    stand_at(r, 505, "the foot of the tower")
+
+    r.comment("Strobe on at rate 1: between two flashes Space twice, the jumps stack.")
+    r.do("tap 1")
+    r.do("tap R")
+    r.until("a flash", lambda s: s.cycle and s.pulse)
+    r.wait(1)
+    r.do("tap SPACE")
+    r.do("tap SPACE", later=2)
+    r.until("above the tower", lambda s: s.y + 26 <= 200, limit=400)
+    r.do("down RIGHT")
+    r.until("on the tower", lambda s: s.y == 184 and s.ys == 0, limit=600)
+    r.do("up RIGHT")
+    r.do("tap R", later=1)
+    r.wait(2)
+    take_portal(r, lambda s: s.x >= 566, 18, "draftLevel6.txt")
+# ---- the twin level, its bonus room and the rooms no id reaches ----------------------
+
+
+
+@plan("UnsavedLevel.txt")
+def unsaved_level(replay):
+    r = Recorder(replay, """
+UnsavedLevel (no level id) from its start to the portal to Level1.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the room by its file: no level id reaches it.")
+    r.do("file levels/UnsavedLevel.oel")
+    r.until("the player lands", lambda s: s.y == 394 and s.ys == 0)
+    r.comment("Walk right onto the portal.")
+    take_portal(r, lambda s: s.x >= 535, 12, "UnsavedLevel.txt")
+
+
+@plan("UnsavedLevel2.txt")
+def unsaved_level2(replay):
+    r = Recorder(replay, """
+UnsavedLevel2 (no level id) from its start to the portal to Level1.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the room by its file: no level id reaches it.")
+    r.do("file levels/UnsavedLevel2.oel")
+    r.until("the player lands", lambda s: s.y == 394 and s.ys == 0)
+    r.comment("Walk left onto the portal.")
+    walk(r, "LEFT", "on the portal", lambda s: s.x <= 80)
+    r.do("up LEFT")
+    r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("level 12 starts", lambda s: s.level == 12, limit=2)
+    r.save("UnsavedLevel2.txt")
+
+
+@plan("UnsavedLevel3.txt")
+def unsaved_level3(replay):
+    r = Recorder(replay, """
+UnsavedLevel3 (no level id) from its start up the step to the portal to Level1.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the room by its file: no level id reaches it.")
+    r.do("file levels/UnsavedLevel3.oel")
+    r.until("the player lands", lambda s: s.y == 394 and s.ys == 0)
+    r.comment("Jump onto the step and walk onto the portal.")
+    walk(r, "RIGHT", "the foot of the step", lambda s: s.x >= 362)
+    r.do("tap SPACE")
+    r.until("on the step", lambda s: s.y == 364 and s.ys == 0)
+    take_portal(r, lambda s: s.x >= 425, 12, "UnsavedLevel3.txt")
+
+
+@plan("level11.txt")
+def level11(replay, bonus=False, spikes=False):
+    goal = ("into the spikes of both lanes" if spikes else
+            "to the bonus portal" if bonus else "to the exit portal")
+    r = Recorder(replay, f"""
+Level11 (id 22), the twin level, from the hub {goal}.
+The main player walks the upper lane, the mirror the lower one.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Hub: click the ninth level button (game pixels 0..63, 192..255).")
+    r.wait(1)
+    r.do("click 32 224")
+    r.until("level 22 is current", lambda s: s.level == 22)
+    r.until("both twins land", lambda s: s.y == 244 and s.ys == 0 and s.my == 394)
+    r.comment("R acts once for each twin: the strobe goes on and off again.")
+    r.do("tap R")
+    r.wait(2)
+
+    r.comment("Walk right: the mirror picks up the key, which flies to the main player\n"
+              "and opens the first door. Each twin walks on into a door, on a lever.")
+    walk(r, "RIGHT", "both at their doors", lambda s: s.x == 347 and s.mx == 257)
+    stop(r)
+    r.comment("One press throws both levers: each opens the other lane's door.")
+    r.do("tap E")
+    r.wait(2)
+
+    if spikes:
+        r.comment("No jump: both twins walk into the spikes of their lanes at once and\n"
+                  "come back at the spawn checkpoints of their lanes.")
+        walk(r, "RIGHT", "both respawn", lambda s: s.x == 390 and s.y == 240 and s.mx == 300)
+        r.do("up RIGHT")
+        r.until("standing again", lambda s: s.y == 244 and s.my == 394 and s.ys == 0)
+        r.save("level11_spikes.txt")
+        return
+    r.comment("Three tiles apart, as the spikes of the lanes are: one jump clears both.")
+    walk(r, "RIGHT", "before the spikes", lambda s: s.x >= 388)
+    r.do("tap SPACE")
+    r.until("the main player over its spike", lambda s: s.x >= 452 and s.y == 244 and s.ys == 0)
+    r.comment("The main player waits at the last door; the mirror walks on to its block.")
+    walk(r, "RIGHT", "the mirror at the block", lambda s: s.mx == 407 and s.my == 394)
+    if bonus:
+        level11_bonus(r)
+        return
+    r.comment("Jump: the mirror over the block onto the plate against the end of its\n"
+              "lane. The last door opens and the main player walks on to the exit.")
+    r.do("tap SPACE")
+    r.until("the mirror on the plate", lambda s: s.my == 394 and s.mx >= 440, limit=200)
+    take_portal(r, lambda s: s.x >= 540 and s.my == 394, 23, "level11.txt")
+
+
+@plan("level11_spikes.txt")
+def level11_spikes_plan(replay):
+    level11(replay, spikes=True)
+
+
+@plan("level11_bonus.txt")
+def level11_bonus_plan(replay):
+    level11(replay, bonus=True)
+
+
+def level11_bonus(r):
+    r.comment("Jump, letting go over the block: the mirror lands on it.")
+    r.do("tap SPACE")
+    r.until("the mirror over the block", lambda s: s.mx >= 416)
+    r.do("up RIGHT")
+    r.until("the mirror on the block", lambda s: s.my == 364 and s.ys == 0, limit=200)
+    r.comment("A running jump from the block's edge over the plate onto the end wall,\n"
+              "then down into the pocket of the bonus portal.")
+    walk(r, "RIGHT", "the block's edge", lambda s: s.mx >= 436)
+    r.do("tap SPACE")
+    r.until("the mirror on the end wall", lambda s: s.my == 334 and s.ys == 0, limit=200)
+    walk(r, "RIGHT", "the mirror on the bonus portal", lambda s: s.mx >= 565 and s.my == 394)
+    stop(r)
+    r.do("tap E")
+    r.until("level 11 starts", lambda s: s.level == 11, limit=2)
+    r.save("level11_bonus.txt")
+
+
+@plan("draftLevel11.txt")
+def draft_level11(replay):
+    r = Recorder(replay, """
+draftLevel11 (id 11), the twin level's bonus room, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 11")
+    r.until("both twins land", lambda s: s.level == 11 and s.y == 244 and s.ys == 0 and s.my == 394)
+
+    r.comment("One jump: the main player over its block, the mirror over its spike.")
+    walk(r, "RIGHT", "before the block", lambda s: s.x >= DRAFT11_JUMP)
+    r.do("tap SPACE")
+    r.until("both past", lambda s: s.x >= 180 and s.y == 244 and s.ys == 0 and s.my == 394, limit=200)
+
+    r.comment("On: the main player onto its plate against its door holds the mirror's\n"
+              "door open; the mirror walks through it.")
+    walk(r, "RIGHT", "the mirror through its door", lambda s: s.x == 317 and s.mx >= 400)
+    r.comment("A running jump takes the mirror over the spike pit onto its plate.")
+    walk(r, "RIGHT", "the mirror before the strip", lambda s: s.mx >= DRAFT11_STRIP)
+    r.do("tap SPACE")
+    r.until("the mirror on its plate", lambda s: s.my == 394 and s.mx >= 497, limit=200)
+    r.comment("The plate opens the main lane's door: on to the exit.")
+    take_portal(r, lambda s: s.x >= 565, 23, "draftLevel11.txt")
+
+
+DRAFT11_JUMP = 122
+DRAFT11_STRIP = 434
+# ---- Level12, the tower ---------------------------------------------------------------
+
+def tower_mark(rec):
+    """The plan so far, to come back to when a try fails."""
+    return list(rec.lines), rec.now, set(rec.held)
+
+
+def tower_back(rec, mark):
+    rec.lines, rec.now, rec.held = list(mark[0]), mark[1], set(mark[2])
+
+
+def tower_respawned(a, b):
+    """The player was put back at a spawn point between two states."""
+    return abs(a.x - b.x) + abs(a.y - b.y) > 20
+
+
+def tower_halt(rec, key):
+    rec.do(f"up {key}")
+    rec.until("stopped", lambda s: s.xs == 0 and s.ys == 0)
+
+
+def tower_climb(rec, key, top, edge, floor, where):
+    """At the foot of a ladder: climbs until y reaches `top`, walks with
+    `key` until x passes `edge`, then lets go to stand at `floor`."""
+    for k in ("LEFT", "RIGHT"):
+        if k in rec.held:
+            rec.do(f"up {k}")
+    rec.do("down UP", later=1)
+    rec.until(f"above {where}", lambda s: s.y <= top)
+    rec.do(f"down {key}")
+    if key == "LEFT":
+        rec.until(f"over {where}", lambda s: s.x <= edge)
+    else:
+        rec.until(f"over {where}", lambda s: s.x >= edge)
+    rec.do("up UP")
+    rec.do(f"up {key}")
+    rec.until(f"on {where}", lambda s: s.y == floor and s.ys == 0)
+
+
+def tower_timed(rec, what, key, past, limit=300, release=True, also=None):
+    """A cyan hazard: after a flash, tries each wait up to one period of
+    rate 4 before holding `key` until `past`, and keeps the first that
+    gets the player there without a respawn (and that `also`, given the
+    states of the try, accepts)."""
+    rec.until("a flash", lambda s: s.cycle and s.pulse, limit=100)
+    start = tower_mark(rec)
+    for w in range(60):
+        rec.wait(w)
+        rec.do(f"down {key}")
+        seen = []
+
+        def cond(s):
+            seen.append(s)
+            return past(s) or (len(seen) > 1 and tower_respawned(seen[-2], s))
+
+        st = rec.find(cond, limit)
+        if (st is not None and past(st) and not (len(seen) > 1 and tower_respawned(seen[-2], st))
+                and (also is None or also(seen))):
+            if release:
+                rec.do(f"up {key}")
+            return w
+        tower_back(rec, start)
+    rec.dump()
+    raise RuntimeError(f"no timing gets past {what}")
+
+
+def patrol_x(s0, step):
+    """The tunnel patrol's x after `step`: from 240 in the level's first
+    step out to 360 and back, 4 pixels a step."""
+    m = (step - s0) % 60
+    return 240 + 4 * (m if m <= 30 else 60 - m)
+
+
+def orange_lift(s0, step):
+    """The orange lift's top after `step`, while the strobe is off: it starts
+    at the bottom (1110) in the level's first step and goes up and down by 5
+    pixels a step between 1110 and 960."""
+    m = (step - s0) % 60
+    return 1110 - 5 * (m if m <= 30 else 60 - m)
+
+
+@plan("level12.txt")
+def level12(replay):
+    r = Recorder(replay, """
+Level12 (id 23), the tower, from the hub's tenth button to the top portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Hub: click the tenth level button (game pixels 64..127, 192..255).")
+    r.wait(1)
+    r.do("click 96 224")
+    s0 = r.until("level 23 is current", lambda s: s.level == 23).step
+    r.until("the player lands", lambda s: s.y == 1384 and s.ys == 0)
+
+    r.comment("Ground floor: along to the ladder and up it to floor 1.")
+    walk(r, "RIGHT", "the ladder", lambda s: s.x >= 572)
+    tower_climb(r, "LEFT", 1203, 555, 1204, "floor 1")
+
+    r.comment("Checkpoint 2; left along the corridor to the spring and onto it.")
+    walk(r, "LEFT", "checkpoint 2", lambda s: s.checkpoint == 2)
+    walk(r, "LEFT", "the spring", lambda s: s.x <= 122)
+    r.do("tap SPACE")
+    r.until("over the spring", lambda s: s.x <= 102)
+    r.do("up LEFT")
+    r.until("high enough", lambda s: s.y + 26 < 1100 and s.ys >= -1, limit=1500)
+    r.comment("Steer onto the ledge of floor 2.")
+    r.do("down RIGHT")
+    r.until("on floor 2", lambda s: s.y == 1084 and s.ys == 0)
+
+    r.comment("To the gap before the orange lift; rate 4 ready.")
+    walk(r, "RIGHT", "the gap", lambda s: s.x >= 520)
+    tower_halt(r, "RIGHT")
+    r.do("tap 4")
+    r.wait(2)
+    r.comment("Strobe on while the racing lift is low: it stands; jump onto it.")
+    s_on = next(s for s in range(r.now + 1, r.now + 200) if 1095 <= orange_lift(s0, s) <= 1110)
+    r.now = s_on - 1
+    r.do("tap R")
+    r.wait(1)
+    r.do("down RIGHT")
+    r.until("the edge", lambda s: s.x >= 526)
+    r.do("tap SPACE")
+    r.until("against the wall on the lift", lambda s: s.x >= 587 and s.ys == 0 and s.y < 1090)
+    r.do("up RIGHT")
+    r.comment("Rate 1: the lift rides up at a pixel a step.")
+    r.do("tap 1")
+    r.until("at the top", lambda s: s.y <= 934, limit=1200)
+    r.comment("Rate 4 stops it there; jump over the gap to floor 3.")
+    r.do("tap 4")
+    r.do("down LEFT")
+    r.do("tap SPACE")
+    r.until("on floor 3", lambda s: s.x < 540 and s.y == 934 and s.ys == 0)
+
+    r.comment("Checkpoint 3; the strobe switch turns the patrol cyan.")
+    walk(r, "LEFT", "the switch", lambda s: s.x <= 460)
+    tower_halt(r, "LEFT")
+    r.do("tap E")
+    r.wait(2)
+    r.comment("Through the tunnel between two flashes.")
+    def no_flash_on_contact(seen):
+        # A flash that finds the patrol touching the player may spare it
+        # (a player wholly inside the spike's span is only pushed); the
+        # route keeps clear of every flash instead.
+        return not any(a.pulse and b.x <= patrol_x(s0, b.step) + 31 and b.x + 13 >= patrol_x(s0, b.step) - 1
+                       for a, b in zip(seen, seen[1:]))
+    tower_timed(r, "the patrol", "LEFT", lambda s: s.x <= 215, also=no_flash_on_contact)
+
+    r.comment("Checkpoint 4. Up the ladder past the gun's white shots: shot down.")
+    walk(r, "LEFT", "the ladder", lambda s: s.x <= 66)
+    r.do("up LEFT")
+    r.do("down UP", later=1)
+    r.until("shot, back at checkpoint 4", lambda s: s.x == 180 and s.y == 930, limit=600)
+    r.do("up UP")
+    r.until("standing", lambda s: s.y == 934 and s.ys == 0)
+
+    r.comment("The gun's strobe switch: its next shots are cyan.")
+    walk(r, "LEFT", "the gun's switch", lambda s: s.x <= 135)
+    tower_halt(r, "LEFT")
+    r.do("tap E")
+    r.wait(40)
+    walk(r, "LEFT", "the ladder", lambda s: s.x <= 66)
+    r.do("up LEFT")
+    r.comment("Climb through the cyan shots between two flashes.")
+    tower_timed(r, "the shots", "UP", lambda s: s.y <= 810, limit=200, release=False)
+    step_off(r, 723, 92, 724, "floor 4")
+
+    r.comment("Checkpoint 5; strobe off. Onto the gun in the floor; a lift comes up.")
+    r.do("tap R")
+    walk(r, "RIGHT", "the gun", lambda s: s.x >= 496)
+    tower_halt(r, "RIGHT")
+    r.until("lifted", lambda s: s.y < 720, limit=300)
+    r.until("near the top", lambda s: s.y <= 566, limit=300)
+    r.comment("Jump off to the left before the lift vanishes.")
+    r.do("down LEFT")
+    r.do("tap SPACE")
+    r.until("on floor 5", lambda s: s.x < 450 and s.y == 574 and s.ys == 0)
+
+    r.comment("Checkpoint 6; jump the spike pit.")
+    walk(r, "LEFT", "checkpoint 6", lambda s: s.checkpoint == 6)
+    walk(r, "LEFT", "the pit", lambda s: s.x <= 244)
+    r.do("tap SPACE")
+    r.until("across", lambda s: s.x < 180 and s.y == 574 and s.ys == 0)
+
+    r.comment("Up the last ladder to the top floor and the portal.")
+    walk(r, "LEFT", "the last ladder", lambda s: s.x <= 40)
+    tower_climb(r, "RIGHT", 303, 62, 304, "the top floor")
+    take_portal(r, lambda s: s.x >= 545 and s.y == 304, 24, "level12.txt")
 
 
 def main(argv):

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/objects/ThePlayer.h"
+#include "game/StepBound.h"
 #include "game/TheWorld.h"
 #include "platform/convert.h"
 #include "tessel/World.h"
@@ -107,7 +108,7 @@ void TheMonster::update() {
 }
 
 void TheMonster::adjustXPosition() {
-    const int n = platform::truncToInt(std::fabs(xSpeed));
+    const int n = stepbound::walkLength(platform::truncToInt(std::fabs(xSpeed)));
     const int s = signOf(xSpeed);
     for (int i = 0; i < n; ++i) {
         if (collideTypes(kHorizontalTypes, x + s, y)) {
@@ -120,7 +121,7 @@ void TheMonster::adjustXPosition() {
 
 void TheMonster::adjustYPosition() {
     // The vertical count, unlike the horizontal one, follows the time rate.
-    const int n = platform::truncToInt(std::fabs(ySpeed * TheWorld::timeRate));
+    const int n = stepbound::walkLength(platform::truncToInt(std::fabs(ySpeed * TheWorld::timeRate)));
     const int s = signOf(ySpeed);
     for (int i = 0; i < n; ++i) {
         if (collideTypes(kSolidTypes, x, y + s)) {

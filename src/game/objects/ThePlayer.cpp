@@ -6,6 +6,7 @@
 
 #include "game/DevConsole.h"
 #include "game/objects/LevelPortal.h"
+#include "game/StepBound.h"
 #include "game/StrobeFX.h"
 #include "game/TheWorld.h"
 #include "gui/StrobeHud.h"
@@ -286,7 +287,7 @@ void ThePlayer::collChecks() {
 }
 
 void ThePlayer::adjustYPosition() {
-    const int n = platform::truncToInt(std::fabs(ySpeed));
+    const int n = stepbound::walkLength(platform::truncToInt(std::fabs(ySpeed)));
     const int s = signOf(ySpeed);
     for (int i = 0; i < n; ++i) {
         if (collideTypes(kVerticalTypes, x, y + s)) {
@@ -298,7 +299,7 @@ void ThePlayer::adjustYPosition() {
 }
 
 void ThePlayer::adjustXPosition() {
-    const int n = platform::truncToInt(std::fabs(xSpeed));
+    const int n = stepbound::walkLength(platform::truncToInt(std::fabs(xSpeed)));
     const int s = signOf(xSpeed);
     for (int i = 0; i < n; ++i) {
         if (collideTypes(kHorizontalTypes, x + s, y)) {

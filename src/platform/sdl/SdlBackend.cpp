@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/KeyMap.h"
+#include "platform/sdl/VideoDriver.h"
 
 namespace platform::sdl {
 
@@ -36,8 +37,16 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::open(const WindowSettings& settings) {
     if (window_) return true;
     if (!initialized_) {
+        // Measured under X without a GPU: the software renderer on the plain
+        // window surface starts several times faster, needs a fifth of the
+        // memory and less CPU at 1920 x 1080 than a renderer (or a window
+        // surface) going through a software OpenGL stack. The environment
+        // can still choose otherwise.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(kSubsystems) != 0) return false;
         initialized_ = true;
+        requireVisibleVideoDriver();
         start_ = SDL_GetTicks64();
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
@@ -47,7 +56,7 @@ bool SdlBackend::open(const WindowSettings& settings) {
                                SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return false;
     // Presenting must never wait for the display: no vsync.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         SDL_DestroyWindow(window_);
@@ -116,7 +125,9 @@ bool SdlBackend::translate(const SDL_Event& ev, RawEvent& out) {
         }
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; return false;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    exposed_ = true;
                     out.kind = K::Resize;
                     out.width = width_ = ev.window.data1;
                     out.height = height_ = ev.window.data2;
@@ -211,27 +222,65 @@ void SdlBackend::waitUntil(int64_t deadlineMs) {
     }
 }
 
-void SdlBackend::present(const BitmapData& frame) {
-    if (!renderer_ || frame.disposed() || frame.width() < 1 || frame.height() < 1) return;
-    if (!texture_ || texW_ != frame.width() || texH_ != frame.height()) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
-        if (!texture_) return;
-        // The frame's alpha byte is meaningless for an opaque surface.
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        texW_ = frame.width();
-        texH_ = frame.height();
-    }
-    cairo_surface_t* s = frame.surface();
+bool SdlBackend::textureFor(int width, int height) {
+    if (texture_ && texW_ == width && texH_ == height) return true;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    texW_ = texH_ = 0;
+    if (!texture_) return false;
+    // The frame's alpha byte is meaningless for an opaque surface.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    texW_ = width;
+    texH_ = height;
+    return true;
+}
+
+void SdlBackend::upload(const BitmapData& picture) {
+    cairo_surface_t* s = picture.surface();
     cairo_surface_flush(s);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s),
                       cairo_image_surface_get_stride(s));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+}
+
+void SdlBackend::present(const BitmapData& frame) {
+    if (!renderer_ || frame.disposed() || frame.width() < 1 || frame.height() < 1) return;
+    if (!frame.surface() || !textureFor(frame.width(), frame.height())) return;
+    upload(frame);
     SDL_Rect dst{0, 0, texW_, texH_};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
+    exposed_ = false;
+}
+
+bool SdlBackend::presentPicture(const BitmapData& picture, const Matrix& placement,
+                                uint32_t background) {
+    if (!renderer_ || picture.disposed() || picture.width() < 1 || picture.height() < 1) return false;
+    if (!picture.surface() || !textureFor(picture.width(), picture.height())) return false;
+    upload(picture);
+    // Nearest pixels, as the picture is drawn everywhere else.
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    const SDL_FRect dst{static_cast<float>(placement.tx), static_cast<float>(placement.ty),
+                        static_cast<float>(picture.width() * placement.a),
+                        static_cast<float>(picture.height() * placement.d)};
+    // Only the borders around the picture are cleared.
+    const float W = static_cast<float>(width_), H = static_cast<float>(height_);
+    const float right = dst.x + dst.w, bottom = dst.y + dst.h;
+    SDL_FRect borders[4];
+    int n = 0;
+    if (dst.y > 0) borders[n++] = SDL_FRect{0, 0, W, dst.y};
+    if (bottom < H) borders[n++] = SDL_FRect{0, bottom, W, H - bottom};
+    if (dst.x > 0) borders[n++] = SDL_FRect{0, dst.y, dst.x, dst.h};
+    if (right < W) borders[n++] = SDL_FRect{right, dst.y, W - right, dst.h};
+    if (n > 0) {
+        SDL_SetRenderDrawColor(renderer_, (background >> 16) & 0xFF, (background >> 8) & 0xFF,
+                               background & 0xFF, 255);
+        SDL_RenderFillRectsF(renderer_, borders, n);
+    }
+    SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    exposed_ = false;
+    return true;
 }
 
 void SdlBackend::setCursorVisible(bool visible) {

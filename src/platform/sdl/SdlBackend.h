@@ -28,6 +28,8 @@ public:
     int windowWidth() const override { return width_; }
     int windowHeight() const override { return height_; }
     void present(const BitmapData& frame) override;
+    bool presentPicture(const BitmapData& picture, const Matrix& placement, uint32_t background) override;
+    bool needsRepaint() const override { return exposed_; }
     void setCursorVisible(bool visible) override;
     bool showMessageBox(const std::string& title, const std::string& text) override;
 
@@ -36,10 +38,14 @@ public:
     bool translate(const SDL_Event& ev, RawEvent& out);
 
 private:
+    // The streaming texture at the picture's size, made when that changes.
+    bool textureFor(int width, int height);
+    void upload(const BitmapData& picture);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
+    bool exposed_ = false;  // the window must be drawn again
     int width_ = 0, height_ = 0;
     uint64_t start_ = 0;
     bool initialized_ = false;

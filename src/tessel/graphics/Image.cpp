@@ -51,7 +51,36 @@ void snapPixelPermutation(platform::Matrix& m) {
     m.ty = ty;
 }
 
+// A transparent surface of the target's size on which a matrix draw is made
+// at the very place it would take on the target, so that its pixels come
+// out exactly as they would there.
+platform::BitmapData& scratchLike(const platform::BitmapData& target) {
+    static platform::BitmapDataPtr scratch;
+    if (!scratch || scratch->width() != target.width() || scratch->height() != target.height())
+        scratch = platform::BitmapData::create(target.width(), target.height(), true, 0);
+    return *scratch;
+}
+
 }  // namespace
+
+// A matrix draw merges its transformed pixels over the target, each one
+// independent of what lies beneath, so the same draw (same matrix, same
+// buffer pixels, same filter, same target size) can be kept as a small
+// layer and merged again: the merge rounds as the draw does.
+struct Image::TurnedCache {
+    platform::Matrix m;
+    bool smooth = false;
+    uint64_t version = 0;
+    int targetW = 0, targetH = 0;
+    bool repeated = false;  // drawn the same way at least twice in a row
+    platform::BitmapDataPtr layer;
+    int layerX = 0, layerY = 0;
+
+    bool same(const platform::Matrix& o, bool s, uint64_t v, int w, int h) const {
+        return m.a == o.a && m.b == o.b && m.c == o.c && m.d == o.d && m.tx == o.tx &&
+               m.ty == o.ty && smooth == s && version == v && targetW == w && targetH == h;
+    }
+};
 
 std::map<std::string, platform::BitmapDataPtr> Image::_flips;
 
@@ -178,10 +207,60 @@ void Image::render(const platform::BitmapDataPtr& target, const platform::Point&
     m.tx += originX + _point.x;
     m.ty += originY + _point.y;
     snapPixelPermutation(m);
+    const platform::BlendMode mode = blend.value_or(platform::BlendMode::Normal);
+    if (mode == platform::BlendMode::Normal && target->transparent() == false) {
+        drawTurned(*target, m);
+        return;
+    }
     // The buffer itself is the source: the bitmap-data draw honours `smooth`
     // directly, whatever the wrapping display object's own flag says.
-    target->draw(*_buffer, &m, nullptr, blend.value_or(platform::BlendMode::Normal), nullptr,
-                 smooth);
+    target->draw(*_buffer, &m, nullptr, mode, nullptr, smooth);
+}
+
+void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) {
+    if (!_turned) _turned = std::make_shared<TurnedCache>();
+    TurnedCache& c = *_turned;
+    const uint64_t version = _buffer->version();
+    if (!c.same(m, smooth, version, target.width(), target.height())) {
+        // A new draw (the picture moved, turned or changed): made directly;
+        // a layer is kept only for draws that repeat.
+        c.m = m;
+        c.smooth = smooth;
+        c.version = version;
+        c.targetW = target.width();
+        c.targetH = target.height();
+        c.repeated = false;
+        c.layer.reset();
+        target.draw(*_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr, smooth);
+        return;
+    }
+    if (!c.repeated) {
+        c.repeated = true;
+        // The box the transformed buffer covers, with a margin for filtering.
+        const double w = _buffer->width(), h = _buffer->height();
+        const double xs[4] = {m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx};
+        const double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
+        const double x0 = std::floor(*std::min_element(xs, xs + 4)) - 2;
+        const double y0 = std::floor(*std::min_element(ys, ys + 4)) - 2;
+        const double x1 = std::ceil(*std::max_element(xs, xs + 4)) + 2;
+        const double y1 = std::ceil(*std::max_element(ys, ys + 4)) + 2;
+        const int lx = static_cast<int>(std::clamp(x0, 0.0, double(target.width())));
+        const int ly = static_cast<int>(std::clamp(y0, 0.0, double(target.height())));
+        const int rx = static_cast<int>(std::clamp(x1, 0.0, double(target.width())));
+        const int ry = static_cast<int>(std::clamp(y1, 0.0, double(target.height())));
+        if (rx > lx && ry > ly) {
+            platform::BitmapData& scratch = scratchLike(target);
+            const platform::Rectangle box(lx, ly, rx - lx, ry - ly);
+            scratch.fillRect(box, 0);
+            scratch.draw(*_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr, smooth);
+            c.layer = platform::BitmapData::create(rx - lx, ry - ly, true, 0);
+            c.layer->copyPixels(scratch, box, platform::Point(0, 0), false);
+            c.layerX = lx;
+            c.layerY = ly;
+        }
+    }
+    if (c.layer)
+        target.copyPixels(*c.layer, c.layer->rect(), platform::Point(c.layerX, c.layerY), true);
 }
 
 int Image::getWidth() const { return platform::truncToInt(_bufferRect.width); }

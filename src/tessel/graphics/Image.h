@@ -97,8 +97,14 @@ public:
     platform::BitmapDataPtr _flip;
 
 private:
+    struct TurnedCache;
     void setup(platform::RectanglePtr clipRect);
     void applyTint();
+    // Draws through `m`, reusing the result of the last draw when nothing
+    // about it changed.
+    void drawTurned(platform::BitmapData& target, const platform::Matrix& m);
+    // What the last matrix draw looked like, and its pixels once it repeated.
+    std::shared_ptr<TurnedCache> _turned;
 };
 
 }  // namespace tessel::graphics

@@ -1,0 +1,162 @@
+// The real game, headless, driven by the playthrough scripts: level loads
+// (the first in this fresh process, then later ones), step + render time per
+// level (median and 99th percentile), heap allocations per step + render,
+// per render and per compose once a level runs, and resident memory.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "platform/BitmapData.h"
+#include "platform/Lib.h"
+#include "tessel/Engine.h"
+#include "tessel/TSL.h"
+#include "tools/replay/ReplayDriver.h"
+
+#ifndef QUORVAIN_SOURCE_DIR
+#define QUORVAIN_SOURCE_DIR "."
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+long residentKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Loads of level `id` (each followed by the step that makes it current);
+// `split` gets the constructor's part.
+double timeLoad(replay::Driver& d, int id, double* split = nullptr) {
+    auto t0 = Clock::now();
+    d.startLevel(id);
+    auto t1 = Clock::now();
+    d.step();
+    if (split) *split = ms(t0, t1);
+    return ms(t0, Clock::now());
+}
+
+void loads() {
+    replay::Driver d;
+    d.step();
+    const int ids[] = {12, 1, 30};
+    const char* names[] = {"Level1", "draftLevel1", "EndLevel"};
+    std::printf("Level loads (ms, incl. the step that makes the level current; goal <= 5):\n");
+    double made = 0;
+    const double first = timeLoad(d, ids[0], &made);
+    std::printf("  first in this process: %s %.2f (world made %.2f, first step + render %.2f)\n",
+                names[0], first, made, first - made);
+    for (int i = 0; i < 3; ++i) {
+        std::vector<double> t;
+        for (int k = 0; k < 15; ++k) t.push_back(timeLoad(d, ids[i]));
+        std::printf("  later: %-12s median %.2f, max %.2f\n", names[i], percentile(t, 0.5),
+                    percentile(t, 1.0));
+    }
+}
+
+void play(const char* name, const char* script, int extraSteps) {
+    replay::Driver d;
+    auto commands = replay::parseScript(readFile(std::string(QUORVAIN_SOURCE_DIR) +
+                                                 "/tests/data/playthrough/" + script));
+    auto due = replay::schedule(commands);
+    long long last = 0;
+    for (const auto& c : commands) last = std::max(last, c.step);
+    std::vector<double> times;
+    std::vector<uint64_t> allocs;
+    long long levelFrom = -1;  // first step run inside a level
+    const long long start = d.steps();
+    for (long long s = start; s <= last + extraSteps; ++s) {
+        std::vector<platform::RawEvent> events;
+        auto range = due.equal_range(s);
+        bool stop = false;
+        for (auto it = range.first; it != range.second; ++it) {
+            const replay::Command& c = it->second;
+            if (c.verb == "level") d.startLevel(std::stoi(c.args[0]));
+            else if (c.verb == "end") stop = true;
+            else
+                for (const auto& e : replay::eventsOf(c)) events.push_back(e);
+        }
+        if (stop) break;
+        const int levelBefore = d.currentLevel();
+        const uint64_t a0 = alloccount::allocations;
+        auto t0 = Clock::now();
+        try {
+            d.step(events);
+        } catch (const std::exception&) {
+            break;  // a portal into a level whose file is not written yet
+        }
+        auto t1 = Clock::now();
+        const uint64_t a = alloccount::allocations - a0;
+        // Only steps inside one level: the load and the switch are counted apart.
+        if (levelBefore > 0 && d.currentLevel() == levelBefore && d.pendingLevel() < 0) {
+            if (levelFrom < 0) levelFrom = s;
+            times.push_back(ms(t0, t1));
+            allocs.push_back(a);
+        }
+        if (platform::Lib::closed()) break;
+    }
+    // Skip the level's first 60 steps: first draws keep their layers then.
+    std::vector<uint64_t> steady(allocs.size() > 60 ? allocs.begin() + 60 : allocs.end(), allocs.end());
+    uint64_t steadyTotal = 0, stepsAllocating = 0;
+    for (uint64_t a : steady) {
+        steadyTotal += a;
+        stepsAllocating += a > 0;
+    }
+    std::printf("  %-14s %5zu steps: median %.3f ms, p99 %.3f ms | allocations after its first second: "
+                "%llu in %llu of %zu steps\n",
+                name, times.size(), percentile(times, 0.5), percentile(times, 0.99),
+                (unsigned long long)steadyTotal, (unsigned long long)stepsAllocating, steady.size());
+    // One more render and compose, counted alone.
+    if (tessel::TSL::engine) {
+        tessel::TSL::engine->render();
+        const uint64_t r = alloccount::during([] { tessel::TSL::engine->render(); });
+        auto frame = platform::BitmapData::create(640, 480, false, 0);
+        platform::Lib::stage()->compose(*frame);
+        const uint64_t c = alloccount::during([&] { platform::Lib::stage()->compose(*frame); });
+        std::printf("  %-14s allocations at its end: %llu per render, %llu per compose\n", "",
+                    (unsigned long long)r, (unsigned long long)c);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    loads();
+    // "loads" alone: only the level loads (for profiling them).
+    if (argc > 1 && std::string(argv[1]) == "loads") return 0;
+    std::printf("Step + render per level, playthrough scripts (goal: median <= 0.15 ms, p99 <= 0.3 ms; 0 allocations):\n");
+    play("Level1", "level1.txt", 600);
+    play("Level1 bonus", "level1_bonus.txt", 600);
+    play("draftLevel1", "draftLevel1.txt", 600);
+    play("EndLevel", "EndLevel.txt", 2000);
+    std::printf("Resident memory, headless: %.1f MB\n", residentKb() / 1024.0);
+    return 0;
+}

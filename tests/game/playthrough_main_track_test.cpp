@@ -1,0 +1,142 @@
+// The main track in one run from the hub, Level1 to Level6: Level1's script
+// from the hub click, then each next level's own script from the step at
+// which that level starts. Only Level1 is chosen in the hub; every later
+// level is entered through the exit portal of the one before it, so a level
+// whose exit leads elsewhere, or that plays differently when entered from a
+// portal, breaks the run.
+
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "playthrough_support.h"
+
+using namespace playthrough;
+
+namespace {
+
+struct Leg {
+    const char* script;
+    int level;
+    int next;  // where its exit portal leads
+};
+
+constexpr Leg kTrack[] = {{"level1.txt", 12, 13}, {"level2.txt", 13, 14}, {"level3.txt", 14, 15},
+                          {"level4.txt", 15, 16}, {"level5.txt", 16, 17}, {"level6.txt", 17, 18}};
+
+// A leg's script as it plays alone: the step after which its level is
+// current, the player's start there, and the step after which its exit's
+// level is.
+struct Alone {
+    long long start = 0;
+    double x = 0, y = 0;
+    long long exit = 0;
+    std::multimap<long long, replay::Command> due;
+};
+
+Alone playAlone(const Leg& leg) {
+    Alone out;
+    Playthrough play(leg.script);
+    auto start = play.playUntil([&](const Snapshot& s) { return s.level == leg.level; }, 50);
+    EXPECT_TRUE(start && start->hasPlayer) << leg.script << ": level " << leg.level << " never started";
+    if (!start) return out;
+    out.start = start->step;
+    out.x = start->x;
+    out.y = start->y;
+    play.playAll();
+    auto left = play.first([&](const Snapshot& s) { return s.step > start->step && s.level != leg.level; });
+    EXPECT_TRUE(left && left->level == leg.next) << leg.script << " does not end in level " << leg.next;
+    if (left) out.exit = left->step;
+    out.due = replay::schedule(replay::parseScript(readFile(dataDir() + "/" + leg.script)));
+    return out;
+}
+
+// The chained run after one step.
+struct Step {
+    long long step = 0;
+    int level = 0;
+    bool hasPlayer = false;
+    double x = 0, y = 0;
+    int portalUnder = -1;
+};
+
+Step observe(replay::Driver& driver) {
+    Step s;
+    s.step = driver.steps();
+    s.level = driver.currentLevel();
+    const auto& p = TheWorld::player;
+    if (!p || p->getWorld() != tessel::TSL::getWorld().get()) return s;
+    s.hasPlayer = true;
+    s.x = p->x;
+    s.y = p->y;
+    if (auto portal = std::dynamic_pointer_cast<LevelPortal>(p->collide("levelPortal", p->x, p->y)))
+        s.portalUnder = portal->levelNo;
+    return s;
+}
+
+}  // namespace
+
+TEST(MainTrackPlaythrough, FromTheHubThroughLevel1ToLevel6PortalByPortal) {
+    AssetsWithStandIns assets;
+    std::vector<Alone> alone;
+    for (const Leg& leg : kTrack) alone.push_back(playAlone(leg));
+    if (HasFailure()) return;
+
+    replay::Driver driver;
+    std::vector<Step> run;
+    std::vector<long long> began;  // the run's step after which each leg's level is current
+    // Level1's script plays as it is, hub click included.
+    std::multimap<long long, replay::Command> due = alone[0].due;
+    const long long limit = 20000;
+    size_t leg = 0;
+    bool started = false;
+    while (driver.steps() < limit) {
+        const long long now = driver.steps() + 1;
+        std::vector<platform::RawEvent> events;
+        auto range = due.equal_range(now);
+        for (auto it = range.first; it != range.second; ++it)
+            for (const auto& e : replay::eventsOf(it->second)) events.push_back(e);
+        driver.step(events);
+        run.push_back(observe(driver));
+        const Step& s = run.back();
+        if (!started && s.level == kTrack[0].level) {
+            started = true;
+            began.push_back(now);
+        } else if (started && s.level != kTrack[leg].level) {
+            ASSERT_EQ(s.level, kTrack[leg].next) << "left " << kTrack[leg].script << "'s level at step " << now;
+            if (++leg == std::size(kTrack)) break;
+            began.push_back(now);
+            // The next script from its level's start on, moved to this step;
+            // what is still due from the last one (the key up of its last
+            // tap) stays.
+            const Alone& a = alone[leg];
+            for (const auto& [step, c] : a.due)
+                if (step > a.start) due.emplace(step - a.start + now, c);
+        }
+    }
+    ASSERT_EQ(leg, std::size(kTrack)) << "the run stopped in level " << run.back().level;
+    ASSERT_EQ(began.size(), std::size(kTrack));
+
+    // The hub only before Level1; then each level in turn, none twice.
+    std::vector<int> visited;
+    for (const Step& s : run)
+        if (visited.empty() || visited.back() != s.level) visited.push_back(s.level);
+    EXPECT_EQ(visited, (std::vector<int>{0, 12, 13, 14, 15, 16, 17, 18}));
+
+    auto at = [&](long long step) -> const Step& { return run.at(static_cast<size_t>(step - 1)); };
+    for (size_t k = 0; k < std::size(kTrack); ++k) {
+        SCOPED_TRACE(kTrack[k].script);
+        const long long first = began[k];
+        const long long last = k + 1 < began.size() ? began[k + 1] : run.back().step;
+        // Entered where the level puts its player, whichever way it came.
+        ASSERT_TRUE(at(first).hasPlayer);
+        EXPECT_EQ(at(first).x, alone[k].x);
+        EXPECT_EQ(at(first).y, alone[k].y);
+        // Played out step for step as alone, and left from the exit portal.
+        EXPECT_EQ(last - first, alone[k].exit - alone[k].start);
+        EXPECT_EQ(at(last - 1).level, kTrack[k].level);
+        EXPECT_EQ(at(last - 1).portalUnder, kTrack[k].next);
+    }
+}

@@ -1,0 +1,134 @@
+// A turned or scaled image that is drawn the same way frame after frame keeps
+// the result and merges it again; images of one picture share its pixels.
+// Neither may change a single pixel of what is drawn or what callers read.
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "image_fixtures.h"
+#include "tessel/TSL.h"
+#include "tessel/graphics/Image.h"
+
+using imagetest::ImageTest;
+using imagetest::pixels;
+using platform::BitmapData;
+using platform::BitmapDataPtr;
+using platform::Point;
+using tessel::graphics::Image;
+
+namespace {
+
+// A picture with clear corners, soft edges and a solid middle.
+BitmapDataPtr sprite(int w, int h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto b = BitmapData::create(w, h, true, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t a = (x + y < 3) ? 0 : (x == 0 || y == 0) ? 0x90 : 0xFF;
+            b->setPixel32(x, y, (a << 24) | (rng() & 0xFFFFFF));
+        }
+    }
+    return b;
+}
+
+BitmapDataPtr scene(uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto b = BitmapData::create(64, 48, false, 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) b->setPixel32(x, y, rng());
+    return b;
+}
+
+struct Pose {
+    double angle, scaleX, scaleY, x, y;
+    bool smooth;
+};
+
+std::shared_ptr<Image> posed(const BitmapDataPtr& pic, const Pose& p) {
+    auto img = std::make_shared<Image>(pic);
+    img->angle = p.angle;
+    img->scaleX = p.scaleX;
+    img->scaleY = p.scaleY;
+    img->smooth = p.smooth;
+    img->centerOrigin();
+    return img;
+}
+
+}  // namespace
+
+TEST_F(ImageTest, ARepeatedMatrixDrawGivesTheSamePixelsAsADirectOne) {
+    auto pic = sprite(13, 9, 1);
+    const Pose poses[] = {
+        {30, 1, 1, 20.25, 10.5, false}, {-73.5, 1, 1, 3.7, 30.1, false},
+        {0, 0.15, 0.15, 5, 5, false},   {0, 0.15, 0.15, 5.4, 7.6, true},
+        {0, 2.5, 1.5, 10.3, 4.9, true}, {200, 1.7, 0.6, 40.5, 20.5, true},
+        {90, 1, 1, 58, 40, false},      {12, 3, 3, -10.2, -6.3, false},  // hangs over the edges
+        {45, 1, 1, 200, 200, false},                                     // off the target
+    };
+    for (const Pose& p : poses) {
+        // The first draw of a pose is always made directly.
+        auto reference = scene(7);
+        posed(pic, p)->render(reference, Point(p.x, p.y), Point(0, 0));
+        auto img = posed(pic, p);
+        for (int frame = 0; frame < 4; ++frame) {
+            auto target = scene(7);
+            img->render(target, Point(p.x, p.y), Point(0, 0));
+            ASSERT_EQ(pixels(*target), pixels(*reference))
+                << "angle " << p.angle << " scale " << p.scaleX << "x" << p.scaleY << " at " << p.x
+                << "," << p.y << (p.smooth ? " smooth" : "") << ", frame " << frame;
+        }
+    }
+}
+
+TEST_F(ImageTest, AKeptMatrixDrawFollowsChangesOfTheImage) {
+    auto pic = sprite(10, 10, 2);
+    auto img = posed(pic, {33, 1, 1, 20, 20, false});
+    for (int frame = 0; frame < 3; ++frame) img->render(scene(3), Point(20, 20), Point(0, 0));
+
+    img->setColor(0x00FF00);  // new buffer pixels
+    auto reference = scene(3);
+    auto fresh = posed(pic, {33, 1, 1, 20, 20, false});
+    fresh->setColor(0x00FF00);
+    fresh->render(reference, Point(20, 20), Point(0, 0));
+    auto target = scene(3);
+    img->render(target, Point(20, 20), Point(0, 0));
+    EXPECT_EQ(pixels(*target), pixels(*reference));
+
+    // Moved by the camera: drawn at the new place, nothing left of the old.
+    auto moved = scene(3);
+    img->render(moved, Point(20, 20), Point(4.5, -3));
+    auto movedRef = scene(3);
+    fresh->render(movedRef, Point(20, 20), Point(4.5, -3));
+    EXPECT_EQ(pixels(*moved), pixels(*movedRef));
+}
+
+TEST_F(ImageTest, ImagesOfOnePictureShareItsPixelsUntilOneDiffers) {
+    auto pic = sprite(8, 6, 4);
+    const std::vector<uint32_t> original = pixels(*pic);
+    Image a(pic, nullptr, uniqueName("shared"));
+    Image b(pic, nullptr, uniqueName("shared"));
+    EXPECT_TRUE(a._buffer->sharesPixels());
+    EXPECT_NE(a._buffer, b._buffer);  // each image still has a buffer object of its own
+
+    a.setAlpha(0.5);
+    EXPECT_EQ(pixels(*b._buffer), original);
+    EXPECT_EQ(pixels(*pic), original);
+    EXPECT_NE(pixels(*a._buffer), original);
+
+    // Drawing into one image's buffer reaches neither the picture nor the other image.
+    b._buffer->setPixel32(0, 0, 0xFFABCDEF);
+    EXPECT_EQ(pixels(*pic), original);
+    EXPECT_EQ(b._buffer->getPixel32(0, 0), 0xFFABCDEFu);
+
+    // Back to no tint: the buffer holds the picture again.
+    a.setAlpha(1);
+    EXPECT_EQ(pixels(*a._buffer), original);
+
+    // A change to the shared picture itself is seen at the next rebuild, as before.
+    pic->setPixel32(1, 1, 0xFF010203);
+    b.updateBuffer();
+    EXPECT_EQ(b._buffer->getPixel32(1, 1), 0xFF010203u);
+    EXPECT_EQ(a._buffer->getPixel32(1, 1), original[1 * 8 + 1]);
+}
