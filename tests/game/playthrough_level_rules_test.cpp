@@ -329,7 +329,9 @@ INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                                            "draftLevel2.oel", "draftLevel3.oel", "draftLevel4.oel",
                                            "draftLevel5.oel", "draftLevel6.oel", "Level11.oel",
                                            "draftLevel11.oel", "UnsavedLevel.oel",
-                                           "UnsavedLevel2.oel", "UnsavedLevel3.oel", "Level12.oel"),
+                                           "UnsavedLevel2.oel", "UnsavedLevel3.oel", "Level12.oel",
+                                           "Level7.oel", "Level8.oel", "Level9.oel", "draftLevel7.oel",
+                                           "draftLevel8.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

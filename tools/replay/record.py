@@ -62,6 +62,8 @@ class State:
         self.mode = int(m.group(8))
         self.checkpoint = int(m.group(9))
         self.camx, self.camy = float(m.group(10)), float(m.group(11))
+        # The strobe cycle runs; a flash (pulse) is on for the next step.
+        self.strobe = m.group(12) == "1"
         # The strobe cycle runs; the next step sees a flash.
         self.cycle = m.group(12) == "1"
         self.pulse = m.group(13) == "1"
@@ -813,7 +815,7 @@ One step is one frame; a command runs just before its step.""")
     r.do("tap 4")
     r.do("tap R")
     r.comment("Right after a flash, walk through the spike; then the strobe off again.")
-    r.until("a flash", lambda s: s.cycle and s.pulse)
+    r.until("a flash", lambda s: s.strobe and s.pulse)
     r.wait(1)
     walk(r, "RIGHT", "past the spike", lambda s: s.x >= 640)
     r.do("tap R")
@@ -849,7 +851,7 @@ def level6_bonus(r):
     r.comment("Strobe on at rate 1: between two flashes Space twice, the jumps stack.")
     r.do("tap 1")
     r.do("tap R")
-    r.until("a flash", lambda s: s.cycle and s.pulse)
+    r.until("a flash", lambda s: s.strobe and s.pulse)
     r.wait(1)
     r.do("tap SPACE")
     r.do("tap SPACE", later=2)
@@ -862,6 +864,209 @@ def level6_bonus(r):
     take_portal(r, lambda s: s.x >= 1716, 6, "level6_bonus.txt", what="on the bonus portal")
 
 
+def attempt(rec, what, waits, tryit):
+    """Tries `tryit` after each wait in turn and keeps the first wait after
+    which it succeeds: for movers whose place the states do not show."""
+    start = rec.mark()
+    for w in waits:
+        rec.wait(w)
+        if tryit(rec):
+            return w
+        rec.back(start)
+    rec.dump()
+    raise RuntimeError(f"no wait gets past {what}")
+
+
+def board(x_over, y_on, key="RIGHT"):
+    """A try that walks out over a gap onto a platform that should be there
+    and stands on it: no fall and no death for a while after letting go."""
+    def tryit(rec):
+        if not through(rec, key, lambda s: s.x >= x_over if key == "RIGHT" else s.x <= x_over, 80):
+            return False
+        rec.do(f"up {key}")
+        seen = []
+
+        def bad(s):
+            died = bool(seen) and jumped(seen[-1], s)
+            seen.append(s)
+            away = s.x < x_over - 20 if key == "RIGHT" else s.x > x_over + 20
+            return died or away or s.y > y_on + 2
+        return rec.find(bad, 25) is None
+    return tryit
+
+
+def step_onto(key, landed, limit=200):
+    """A try that holds `key` until `landed` holds, alive."""
+    def tryit(rec):
+        if through(rec, key, landed, limit):
+            rec.do(f"up {key}")
+            return True
+        return False
+    return tryit
+
+
+def lifted(rec, what, below_y, limit=400):
+    """Waits, standing, until something lifts the player above `below_y`."""
+    rec.until(what, lambda s: s.y < below_y, limit=limit)
+
+
+@plan("level7.txt")
+def level7(replay, bonus=False):
+    r = Recorder(replay, """
+Level7 (id 18) from the hub's fifth button to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    from_hub(r, 288, 18, 364)
+
+    r.comment("Stand on the gun at the ledge's edge; board a white platform as it\n"
+              "sets off over the pit, ride it and step off onto the lower ledge.")
+    stand_at(r, 302, "on the gun")
+    attempt(r, "the white platform", range(0, 140, 3), board(340, 365))
+    attempt(r, "the lower ledge", range(0, 140, 2),
+            step_onto("RIGHT", lambda s: s.x >= 515 and s.y == 394 and s.ys == 0))
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("The floor gun's lift: stand on the cell beside it until a platform\n"
+              "comes up, hold right and step onto the ledge at the top.")
+    stand_at(r, 755, "beside the lift's gun")
+    lifted(r, "a lift", 390)
+    r.do("down RIGHT")
+    r.until("on the upper ledge", lambda s: s.y == 274 and s.ys == 0 and s.x >= 785, limit=300)
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("Strobe on, rate 2: the cyan bridge shows only in the flashes and\n"
+              "carries all the same; walk across it and drop onto the ledge.")
+    stop(r)
+    strobe_on(r, 2)
+    walk(r, "RIGHT", "across the cyan bridge", lambda s: s.x >= 1115 and s.y == 304 and s.ys == 0)
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+
+    r.comment("Rate 1: the orange platforms creep. Board one at the gun, ride it\n"
+              "and step off onto the ledge beyond the pit.")
+    stop(r)
+    r.do("tap 1")
+    r.wait(2)
+    stand_at(r, 1262, "on the orange gun")
+    attempt(r, "an orange platform", range(0, 330, 5), board(1300, 305))
+    attempt(r, "the far ledge", range(0, 300, 5),
+            step_onto("RIGHT", lambda s: s.x >= 1445 and s.y == 334 and s.ys == 0))
+    r.comment("The strobe off again.")
+    r.do("tap R")
+    r.wait(2)
+    walk(r, "RIGHT", "checkpoint 5", lambda s: s.checkpoint == 5)
+    if bonus:
+        level7_bonus(r)
+        return
+    take_portal(r, lambda s: s.x >= 1832 and s.y == 334, 19, "level7.txt")
+
+
+@plan("level7_bonus.txt")
+def level7_bonus_plan(replay):
+    level7(replay, bonus=True)
+
+
+def level7_bonus(r):
+    r.comment("The gun sliding in the floor sends lifts up from where it is: wait\n"
+              "over its track for one, ride it up and jump to the bonus platform.")
+    stand_at(r, 1612, "over the sliding gun")
+
+    def ride(rec):
+        st = rec.find(lambda s: s.y < 300, 300)
+        if st is None:
+            return False
+        rec.until("high on the lift", lambda s: s.y <= 230 or s.ys > 0, limit=200)
+        rec.do("down RIGHT")
+        rec.do("tap SPACE")
+        if through(rec, "RIGHT", lambda s: s.x >= 1682 and s.y == 244 and s.ys == 0, 150):
+            rec.do("up RIGHT")
+            return True
+        return False
+    attempt(r, "a lift to the bonus platform", range(0, 250, 10), ride)
+    take_portal(r, lambda s: s.x >= 1742 and s.y == 244, 7, "level7_bonus.txt",
+                what="on the bonus portal")
+
+
+@plan("level8.txt")
+def level8(replay, bonus=False):
+    r = Recorder(replay, """
+Level8 (id 19) from the hub's sixth button to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    from_hub(r, 352, 19, 364)
+    if bonus:
+        level8_bonus(r)
+        return
+
+    r.comment("Stand on the first trap spike in the floor: when it shoots up the\n"
+              "player dies and is back at the start.")
+    stand_at(r, 152, "on the first trap")
+    r.until("the respawn at the start", lambda s: s.x == 90 and s.y == 360, limit=200)
+    r.until("standing again", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Cross the traps while they rest.")
+    stand_at(r, 120, "before the traps")
+    attempt(r, "the floor traps", range(0, 140, 3),
+            step_onto("RIGHT", lambda s: s.x >= 240, limit=120))
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("The low corridor: pass under the ceiling traps between their pops.")
+    stand_at(r, 470, "at the corridor")
+    attempt(r, "the ceiling traps", range(0, 110, 3),
+            step_onto("RIGHT", lambda s: s.x >= 610, limit=120))
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("The spike pointing down shuttles over the pit: board its blunt top\n"
+              "at this edge, ride it and step off at the far edge.")
+    stand_at(r, 733, "the edge of the pit")
+    attempt(r, "the shuttle", range(0, 260, 4), board(760, 364))
+    attempt(r, "the far edge", range(0, 200, 3),
+            step_onto("RIGHT", lambda s: s.x >= 905 and s.y == 364 and s.ys == 0))
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+
+    r.comment("The crusher: pass under it while it is up.")
+    stand_at(r, 1040, "before the crusher")
+    attempt(r, "the crusher", range(0, 200, 3),
+            step_onto("RIGHT", lambda s: s.x >= 1115, limit=100))
+    walk(r, "RIGHT", "checkpoint 5", lambda s: s.checkpoint == 5)
+
+    r.comment("The lift stands at the foot of the wall, stopped by its lever: jump\n"
+              "onto it, stand over the lever and start it, ride it up.")
+    stand_at(r, 1322, "on the lever")
+    r.do("down RIGHT")
+    r.do("tap SPACE")
+    r.until("on the lift", lambda s: s.x >= 1340 and s.y == 334 and s.ys == 0, limit=100)
+    r.do("up RIGHT")
+    r.until("stopped", lambda s: s.xs == 0)
+    if r.find(lambda s: s.x <= 1344, 0) is None and r.run([f"{r.now} print"])[-1].x > 1344:
+        walk(r, "LEFT", "over the lever", lambda s: s.x <= 1344)
+        r.do("up LEFT")
+        r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("the lift rises", lambda s: s.y < 330, limit=20)
+    r.until("at the top", lambda s: s.y <= 246, limit=200)
+    walk(r, "RIGHT", "on the upper ledge", lambda s: s.x >= 1385 and s.y == 244 and s.ys == 0)
+
+    r.comment("The reset switch calls the lift back to its top end.")
+    use(r, 1442, "the reset switch")
+    take_portal(r, lambda s: s.x >= 1832 and s.y == 244, 20, "level8.txt")
+
+
+@plan("level8_bonus.txt")
+def level8_bonus_plan(replay):
+    level8(replay, bonus=True)
+
+
+def level8_bonus(r):
+    r.comment("Behind the start: wait for the spike in the hole to come down flush\n"
+              "with the floor, step onto its blunt top, ride it up to the ledge.")
+    walk(r, "LEFT", "beside the hole", lambda s: s.x <= 64)
+    r.do("up LEFT")
+    r.until("stopped", lambda s: s.xs == 0)
+    attempt(r, "the spike lift", range(0, 260, 3), board(44, 364, key="LEFT"))
+    r.until("near the top", lambda s: s.y <= 262, limit=200)
+    r.do("down RIGHT")
+    r.until("on the ledge", lambda s: s.x >= 62 and s.y == 244 and s.ys == 0, limit=100)
+    r.do("up RIGHT")
+    take_portal(r, lambda s: s.x >= 122 and s.y == 244, 8, "level8_bonus.txt",
+                what="on the bonus portal")
 def shuttle(r, since, near_x, range_px, plate_x, plate_y, default_on, speed=1):
     """Where the near block of a plate-driven shuttle is after a step, from
     `since` on: up to now worked out from the player's positions (the plate,
@@ -983,6 +1188,150 @@ def level4_bonus(r):
     r.save("level4_bonus.txt")
 
 
+def hops(past, limit=400, every=4):
+    """A try that holds right and presses Space every few steps, so the
+    player hops again as soon as it lands, until `past` holds, alive."""
+    def tryit(rec):
+        first = len(rec.lines)
+        for k in range(0, limit, every):
+            rec.do("tap SPACE", later=k)
+        taps = rec.lines[first:]
+        del rec.lines[first:]
+        rec.lines += taps
+        if not through(rec, "RIGHT", past, limit):
+            return False
+        # The hops planned past the goal are not played.
+        rec.lines = [ln for ln in rec.lines if ln not in taps or int(ln.split()[0]) <= rec.now]
+        rec.do("up RIGHT")
+        return True
+    return tryit
+
+
+def hop_from(rec, what, x0, offsets, tryit):
+    """For obstacles that hang still: tries hopping from each starting point
+    `x0` + offset in turn, walking there first."""
+    start = rec.mark()
+    for dx in offsets:
+        walk(rec, "RIGHT", f"{what}: the start", lambda s, x=x0 + dx: s.x >= x)
+        stop(rec)
+        if tryit(rec):
+            return dx
+        rec.back(start)
+    rec.dump()
+    raise RuntimeError(f"no start gets past {what}")
+
+
+def climb_past(top, edge, floor):
+    """A try that climbs a ladder to `top` and steps right off it onto the
+    floor at `floor`, alive."""
+    def tryit(rec):
+        if not through(rec, "RIGHT", lambda s: s.x >= 684, 60):
+            return False
+        rec.do("up RIGHT")
+        if not through(rec, "UP", lambda s: s.y <= top, 300):
+            return False
+        if not through(rec, "RIGHT", lambda s: s.x >= edge and s.y == floor and s.ys == 0, 100):
+            return False
+        rec.do("up UP")
+        rec.do("up RIGHT")
+        return True
+    return tryit
+
+
+@plan("level9.txt")
+def level9(replay):
+    r = Recorder(replay, """
+Level9 (id 20) from the hub's seventh button to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    from_hub(r, 416, 20, 364)
+
+    r.comment("Hop along the low corridor over the gun's shots and onto the gun.")
+    stand_at(r, 150, "the corridor")
+    attempt(r, "the corridor gun", range(0, 90, 3),
+            hops(lambda s: s.x >= 512 and s.y == 334 and s.ys == 0))
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+    stand_at(r, 660, "before the ladder")
+
+    r.comment("Climb the ladder between two of the shots that come down its shaft.")
+    attempt(r, "the shaft", range(0, 300, 5), climb_past(182, 722, 184))
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("Strobe on, rate 4: the cyan shots only hurt in a flash; hop through\n"
+              "them and over their gun, then over the hanging orange shots and\n"
+              "their gun.")
+    stop(r)
+    strobe_on(r, 4)
+    attempt(r, "the cyan shots", range(0, 120, 3),
+            hops(lambda s: s.x >= 1058 and s.y == 184 and s.ys == 0))
+    hop_from(r, "the orange shots", 1062, range(0, 90, 3),
+             hops(lambda s: s.x >= 1356 and s.y == 184 and s.ys == 0))
+
+    r.comment("Down to the lower floor and under the slab: a laser eats the first\n"
+              "gun's shots, the cyan check gate the second's; the third's cyan shots\n"
+              "pass it and only hurt in a flash.")
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4 and s.ys == 0)
+    stop(r)
+    attempt(r, "under the slab", range(0, 120, 3),
+            step_onto("RIGHT", lambda s: s.x >= 1800, limit=250))
+    take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 21, "level9.txt")
+
+
+def jump_onto(landed, limit=120):
+    """A try that runs right and jumps, until `landed` holds, alive."""
+    def tryit(rec):
+        rec.do("down RIGHT")
+        rec.do("tap SPACE", later=1)
+        if through(rec, "RIGHT", landed, limit):
+            rec.do("up RIGHT")
+            rec.until("stopped", lambda s: s.xs == 0)
+            return True
+        return False
+    return tryit
+
+
+@plan("draftLevel7.txt")
+def draft_level7(replay):
+    r = Recorder(replay, """
+draftLevel7 (id 7), the bonus room behind Level7, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 7")
+    r.until("the player lands", lambda s: s.level == 7 and s.y == 364 and s.ys == 0)
+    r.comment("The first platform, then a hop onto the second gun.")
+    stand_at(r, 92, "on the first gun")
+    attempt(r, "the first platform", range(0, 130, 3), board(130, 365))
+    attempt(r, "the second gun", range(0, 120, 2),
+            jump_onto(lambda s: s.x >= 272 and s.y == 364 and s.ys == 0))
+    r.comment("Wait on the second gun for its platform, then hop onto the third gun.")
+    attempt(r, "the second platform", range(0, 160, 3), board(335, 365))
+    attempt(r, "the third gun", range(0, 120, 2),
+            jump_onto(lambda s: s.x >= 452 and s.y == 364 and s.ys == 0))
+    r.comment("The third platform ends over the exit ledge.")
+    attempt(r, "the third platform", range(0, 140, 3), board(515, 365))
+    attempt(r, "the exit ledge", range(0, 120, 2),
+            step_onto("RIGHT", lambda s: s.x >= 545 and s.y == 394 and s.ys == 0))
+    take_portal(r, lambda s: s.x >= 572 and s.y == 394, 19, "draftLevel7.txt")
+
+
+@plan("draftLevel8.txt")
+def draft_level8(replay):
+    r = Recorder(replay, """
+draftLevel8 (id 8), the bonus room behind Level8, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 8")
+    r.until("the player lands", lambda s: s.level == 8 and s.y == 364 and s.ys == 0)
+    r.comment("Through the trap spikes' three rhythms, with a stop on the safe\n"
+              "tile between the first two pairs.")
+    attempt(r, "the first pair of traps", range(0, 200, 2),
+            step_onto("RIGHT", lambda s: s.x >= 152, limit=100))
+    r.until("stopped", lambda s: s.xs == 0)
+    attempt(r, "the other traps", range(0, 200, 2),
+            step_onto("RIGHT", lambda s: s.x >= 272, limit=100))
+    r.comment("The reset switch sends the crusher up; pass under it while it creeps down.")
+    use(r, 332, "the reset switch")
+    attempt(r, "the crusher", range(0, 40, 2), step_onto("RIGHT", lambda s: s.x >= 510, limit=150))
+    take_portal(r, lambda s: s.x >= 572 and s.y == 364, 20, "draftLevel8.txt")
 @plan("draftLevel4.txt")
 def draft_level4(replay):
     r = Recorder(replay, """
