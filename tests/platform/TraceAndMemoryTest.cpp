@@ -34,6 +34,16 @@ char* volatile escaped = nullptr;
 }  // namespace
 
 TEST(System, TotalMemoryFollowsTheHeap) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVAIN_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QUORVAIN_UNDER_ASAN)
+    // The sanitizer's own allocator serves every block, so the C library's
+    // heap figure has nothing to count.
+    GTEST_SKIP() << "the heap figure comes from the allocator the sanitizer replaces";
+#endif
     const uint64_t before = platform::System::totalMemory();
     EXPECT_GT(before, 0u);
     constexpr size_t kBlock = 32u << 20;
