@@ -67,14 +67,20 @@ double timeLoad(replay::Driver& d, int id, double* split = nullptr) {
 void loads() {
     replay::Driver d;
     d.step();
-    const int ids[] = {12, 1, 30};
-    const char* names[] = {"Level1", "draftLevel1", "EndLevel"};
+    // Every written level with an id (the first load is Level1's).
+    const int ids[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 30, 1, 2, 3, 4, 5, 6, 7, 8, 11};
+    const char* names[] = {"Level1",      "Level2",      "Level3",      "Level4",      "Level5",
+                           "Level6",      "Level7",      "Level8",      "Level9",      "Level11",
+                           "Level12",     "EndLevel",    "draftLevel1", "draftLevel2", "draftLevel3",
+                           "draftLevel4", "draftLevel5", "draftLevel6", "draftLevel7", "draftLevel8",
+                           "draftLevel11"};
+    constexpr int count = static_cast<int>(sizeof ids / sizeof ids[0]);
     std::printf("Level loads (ms, incl. the step that makes the level current; goal <= 5):\n");
     double made = 0;
     const double first = timeLoad(d, ids[0], &made);
     std::printf("  first in this process: %s %.2f (world made %.2f, first step + render %.2f)\n",
                 names[0], first, made, first - made);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::vector<double> t;
         for (int k = 0; k < 15; ++k) t.push_back(timeLoad(d, ids[i]));
         std::printf("  later: %-12s median %.2f, max %.2f\n", names[i], percentile(t, 0.5),
@@ -157,6 +163,22 @@ int main(int argc, char** argv) {
     play("Level1 bonus", "level1_bonus.txt", 600);
     play("draftLevel1", "draftLevel1.txt", 600);
     play("EndLevel", "EndLevel.txt", 2000);
+    static const char* const scripts[][2] = {
+        {"Level2", "level2.txt"},           {"Level2 bonus", "level2_bonus.txt"},
+        {"Level3", "level3.txt"},           {"Level3 bonus", "level3_bonus.txt"},
+        {"Level4", "level4.txt"},           {"Level4 bonus", "level4_bonus.txt"},
+        {"Level5", "level5.txt"},           {"Level5 bonus", "level5_bonus.txt"},
+        {"Level6", "level6.txt"},           {"Level6 bonus", "level6_bonus.txt"},
+        {"Level7", "level7.txt"},           {"Level7 bonus", "level7_bonus.txt"},
+        {"Level8", "level8.txt"},           {"Level8 bonus", "level8_bonus.txt"},
+        {"Level9", "level9.txt"},           {"Level11", "level11.txt"},
+        {"Level11 bonus", "level11_bonus.txt"}, {"Level12", "level12.txt"},
+        {"draftLevel2", "draftLevel2.txt"}, {"draftLevel3", "draftLevel3.txt"},
+        {"draftLevel4", "draftLevel4.txt"}, {"draftLevel5", "draftLevel5.txt"},
+        {"draftLevel6", "draftLevel6.txt"}, {"draftLevel7", "draftLevel7.txt"},
+        {"draftLevel8", "draftLevel8.txt"}, {"draftLevel11", "draftLevel11.txt"},
+    };
+    for (const auto& entry : scripts) play(entry[0], entry[1], 600);
     std::printf("Resident memory, headless: %.1f MB\n", residentKb() / 1024.0);
     return 0;
 }
