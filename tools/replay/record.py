@@ -1276,6 +1276,35 @@ One step is one frame; a command runs just before its step.""")
     take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 21, "level9.txt")
 
 
+@plan("level10.txt")
+def level10(replay):
+    r = Recorder(replay, """
+Level10 (id 21) from the hub's eighth button to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    from_hub(r, 480, 21, 364)
+
+    r.comment("Hop onto the platform, over the monster patrolling it and down its far end.")
+    stand_at(r, 150, "before the platform")
+    attempt(r, "the platform's monster", range(0, 400, 5),
+            hops(lambda s: s.x >= 520 and s.y == 364 and s.ys == 0))
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("Throw the lever: the node that turned the second monster back goes off,\n"
+              "and the monster walks on into the spike pit. Then jump the pit.")
+    use(r, 602, "the lever")
+    r.wait(420)
+    run_jump(r, 910, lambda s: s.x >= 992 and s.y == 364, "the spike pit")
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("At the door: the monster in the box above opens it while it stands on\n"
+              "the plate. Walk through then.")
+    stand_at(r, 1380, "the door")
+    attempt(r, "the door", range(0, 400, 4),
+            step_onto("RIGHT", lambda s: s.x >= 1445, limit=60))
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+    take_portal(r, lambda s: s.x >= 1802, 22, "level10.txt")
+
+
 def jump_onto(landed, limit=120):
     """A try that runs right and jumps, until `landed` holds, alive."""
     def tryit(rec):
