@@ -9,20 +9,10 @@
 
 TESSEL_DEFINE_CLASS(MovingMonsterGun, "MovingMonsterGun", MovingWall) {
     using tessel::reflect::plainField;
-    plainField(info, "platformStrobeMode", &MovingMonsterGun::platformStrobeMode);
-    plainField(info, "projectileStrobeMode", &MovingMonsterGun::projectileStrobeMode);
-    plainField(info, "frameCounter", &MovingMonsterGun::frameCounter);
-    plainField(info, "gunEndX", &MovingMonsterGun::gunEndX);
-    plainField(info, "gunEndY", &MovingMonsterGun::gunEndY);
-    plainField(info, "gunSpeedX", &MovingMonsterGun::gunSpeedX);
-    plainField(info, "gunSpeedY", &MovingMonsterGun::gunSpeedY);
-    plainField(info, "spawnInterval", &MovingMonsterGun::spawnInterval);
-    plainField(info, "gunDirX", &MovingMonsterGun::gunDirX);
-    plainField(info, "gunDirY", &MovingMonsterGun::gunDirY);
+    gunbody::registerShared<MovingMonsterGun>(info);
     plainField(info, "startDir", &MovingMonsterGun::startDir);
     plainField(info, "monsterSpeed", &MovingMonsterGun::monsterSpeed);
     plainField(info, "maxLimit", &MovingMonsterGun::maxLimit);
-    tessel::reflect::plainMethod(info, "changeSprite", &MovingMonsterGun::changeSprite);
 }
 
 MovingMonsterGun::MovingMonsterGun(int x, int y, int spawnRate, int spawnDir, double monsterSpeed, int strobe,
@@ -32,31 +22,12 @@ MovingMonsterGun::MovingMonsterGun(int x, int y, int spawnRate, int spawnDir, do
                  gunbody::speed(gunEndY, gunSpeed), gunbody::startsFar(gunEndX), gunbody::startsFar(gunEndY),
                  platformStrobe, layer) {
     frameCounter = -static_cast<double>(initialTimer);
-    gunDirX = gunbody::startsFar(gunEndX);
-    gunDirY = gunbody::startsFar(gunEndY);
-    gunSpeedX = gunbody::speed(gunEndX, gunSpeed);
-    gunSpeedY = gunbody::speed(gunEndY, gunSpeed);
     this->monsterSpeed = monsterSpeed;
     startDir = spawnDir;
-    projectileStrobeMode = strobe;
-    platformStrobeMode = platformStrobe;
-    const int tile = TheWorld::tileRes;
-    width = tile;
-    height = tile;
-    originX = 0;
-    originY = 0;
-    setType("monsterGun");
-    spawnInterval = spawnRate;
-    setLayer(layer);
-    this->gunEndX = gunEndX;
-    this->gunEndY = gunEndY;
+    gunbody::initShared(*this, gunEndX, gunEndY, gunSpeed, strobe, platformStrobe, spawnRate, layer,
+                        "monsterGun");
     maxLimit = monsterLimit;
-    const std::string asset = WallGun::spriteFor(platformStrobeMode);
-    if (!asset.empty()) {
-        if (auto picture = util::loadPicture(asset)) img = picture;
-    }
-    setGraphic(img);
-    if (isOff == "True") objState = false;
+    gunbody::finishShared(*this, isOff);
 }
 
 void MovingMonsterGun::update() {

@@ -10,22 +10,12 @@
 
 TESSEL_DEFINE_CLASS(MovingProjectileGun, "MovingProjectileGun", MovingWall) {
     using tessel::reflect::plainField;
-    plainField(info, "platformStrobeMode", &MovingProjectileGun::platformStrobeMode);
-    plainField(info, "projectileStrobeMode", &MovingProjectileGun::projectileStrobeMode);
-    plainField(info, "frameCounter", &MovingProjectileGun::frameCounter);
-    plainField(info, "gunEndX", &MovingProjectileGun::gunEndX);
-    plainField(info, "gunEndY", &MovingProjectileGun::gunEndY);
-    plainField(info, "gunSpeedX", &MovingProjectileGun::gunSpeedX);
-    plainField(info, "gunSpeedY", &MovingProjectileGun::gunSpeedY);
-    plainField(info, "spawnInterval", &MovingProjectileGun::spawnInterval);
-    plainField(info, "gunDirX", &MovingProjectileGun::gunDirX);
-    plainField(info, "gunDirY", &MovingProjectileGun::gunDirY);
+    gunbody::registerShared<MovingProjectileGun>(info);
     plainField(info, "moveSpeed", &MovingProjectileGun::moveSpeed);
     plainField(info, "destX", &MovingProjectileGun::destX);
     plainField(info, "destY", &MovingProjectileGun::destY);
     plainField(info, "endX", &MovingProjectileGun::endX);
     plainField(info, "endY", &MovingProjectileGun::endY);
-    tessel::reflect::plainMethod(info, "changeSprite", &MovingProjectileGun::changeSprite);
 }
 
 MovingProjectileGun::MovingProjectileGun(int x, int y, int spawnRate, int endX, int endY, double speed,
@@ -35,34 +25,15 @@ MovingProjectileGun::MovingProjectileGun(int x, int y, int spawnRate, int endX, 
                  gunbody::speed(gunEndY, gunSpeed), gunbody::startsFar(gunEndX), gunbody::startsFar(gunEndY),
                  platformStrobe, layer) {
     frameCounter = initialTimer;
-    gunDirX = gunbody::startsFar(gunEndX);
-    gunDirY = gunbody::startsFar(gunEndY);
-    gunSpeedX = gunbody::speed(gunEndX, gunSpeed);
-    gunSpeedY = gunbody::speed(gunEndY, gunSpeed);
-    projectileStrobeMode = strobe;
-    platformStrobeMode = platformStrobe;
-    const int tile = TheWorld::tileRes;
-    width = tile;
-    height = tile;
-    originX = 0;
-    originY = 0;
-    setType("ProjectileGun");
-    spawnInterval = spawnRate;
-    setLayer(layer);
+    gunbody::initShared(*this, gunEndX, gunEndY, gunSpeed, strobe, platformStrobe, spawnRate, layer,
+                        "ProjectileGun");
     moveSpeed = speed;
-    this->gunEndX = gunEndX;
-    this->gunEndY = gunEndY;
     this->endX = endX;
     this->endY = endY;
     // Summed in floating point: level values far out saturate, not wrap.
     destX = platform::truncToInt(static_cast<double>(x) + endX);
     destY = platform::truncToInt(static_cast<double>(y) + endY);
-    const std::string asset = WallGun::spriteFor(platformStrobeMode);
-    if (!asset.empty()) {
-        if (auto picture = util::loadPicture(asset)) img = picture;
-    }
-    setGraphic(img);
-    if (isOff == "True") objState = false;
+    gunbody::finishShared(*this, isOff);
 }
 
 void MovingProjectileGun::aim() {

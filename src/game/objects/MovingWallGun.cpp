@@ -8,23 +8,13 @@
 
 TESSEL_DEFINE_CLASS(MovingWallGun, "MovingWallGun", MovingWall) {
     using tessel::reflect::plainField;
-    plainField(info, "platformStrobeMode", &MovingWallGun::platformStrobeMode);
-    plainField(info, "projectileStrobeMode", &MovingWallGun::projectileStrobeMode);
-    plainField(info, "frameCounter", &MovingWallGun::frameCounter);
-    plainField(info, "gunEndX", &MovingWallGun::gunEndX);
-    plainField(info, "gunEndY", &MovingWallGun::gunEndY);
-    plainField(info, "gunSpeedX", &MovingWallGun::gunSpeedX);
-    plainField(info, "gunSpeedY", &MovingWallGun::gunSpeedY);
-    plainField(info, "spawnInterval", &MovingWallGun::spawnInterval);
+    gunbody::registerShared<MovingWallGun>(info);
     plainField(info, "moveDirX", &MovingWallGun::moveDirX);
     plainField(info, "moveDirY", &MovingWallGun::moveDirY);
-    plainField(info, "gunDirX", &MovingWallGun::gunDirX);
-    plainField(info, "gunDirY", &MovingWallGun::gunDirY);
     plainField(info, "gunMoveRangeX", &MovingWallGun::gunMoveRangeX);
     plainField(info, "gunMoveRangeY", &MovingWallGun::gunMoveRangeY);
     plainField(info, "gunMoveSpeedX", &MovingWallGun::gunMoveSpeedX);
     plainField(info, "gunMoveSpeedY", &MovingWallGun::gunMoveSpeedY);
-    tessel::reflect::plainMethod(info, "changeSprite", &MovingWallGun::changeSprite);
 }
 
 MovingWallGun::MovingWallGun(int x, int y, int spawnRate, int spawnDir, int rangeX, double speedX, int rangeY,
@@ -34,34 +24,15 @@ MovingWallGun::MovingWallGun(int x, int y, int spawnRate, int spawnDir, int rang
                  gunbody::speed(gunEndY, gunSpeed), gunbody::startsFar(gunEndX), gunbody::startsFar(gunEndY),
                  platformStrobe, layer) {
     frameCounter = initialTimer;
-    gunDirX = gunbody::startsFar(gunEndX);
-    gunDirY = gunbody::startsFar(gunEndY);
-    gunSpeedX = gunbody::speed(gunEndX, gunSpeed);
-    gunSpeedY = gunbody::speed(gunEndY, gunSpeed);
-    projectileStrobeMode = strobe;
-    platformStrobeMode = platformStrobe;
-    const int tile = TheWorld::tileRes;
-    width = tile;
-    height = tile;
-    originX = 0;
-    originY = 0;
-    setType("MovingWall");
-    spawnInterval = spawnRate;
-    setLayer(layer);
+    gunbody::initShared(*this, gunEndX, gunEndY, gunSpeed, strobe, platformStrobe, spawnRate, layer,
+                        "MovingWall");
     gunMoveSpeedX = speedX;
     gunMoveRangeX = rangeX;
     gunMoveSpeedY = speedY;
     gunMoveRangeY = rangeY;
-    this->gunEndX = gunEndX;
-    this->gunEndY = gunEndY;
-    const std::string asset = WallGun::spriteFor(platformStrobeMode);
-    if (!asset.empty()) {
-        if (auto picture = util::loadPicture(asset)) img = picture;
-    }
-    setGraphic(img);
     if (spawnDir == 0) moveDirX = 1;
     else if (spawnDir == 1) moveDirY = 1;
-    if (isOff == "True") objState = false;
+    gunbody::finishShared(*this, isOff);
 }
 
 void MovingWallGun::update() {
