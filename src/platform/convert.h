@@ -27,4 +27,9 @@ inline bool toPixel(double v, int32_t& out) {
     return true;
 }
 
+// A speed a level file left out (or wrote as no number) reads as NaN; handed
+// on to every body a moving block touches, it would turn their positions into
+// NaN for good. Such a value counts as 0: the block stands still on that axis.
+inline double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
+
 }  // namespace platform

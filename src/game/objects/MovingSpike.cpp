@@ -29,15 +29,6 @@ TESSEL_DEFINE_CLASS(MovingSpike, "MovingSpike", tessel::Entity) {
     plainMethod(info, "changeSprite", &MovingSpike::changeSprite);
 }
 
-namespace {
-
-// A speed the level file left out reads as NaN; handed on to the bodies it
-// carries, it would turn their positions into NaN for good. Such a block
-// stands still on that axis, as a moving wall does.
-double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
-
-}  // namespace
-
 const char* MovingSpike::spriteFor(int mode) {
     switch (mode) {
         case 0: return "gfx/spike.png";
@@ -59,9 +50,9 @@ MovingSpike::MovingSpike(int x, int y, int rangeX, double speedX, int rangeY, do
     initPosY = platform::truncToInt(static_cast<double>(y) * tile);
     setLayer(layer);
     moveRangeX = rangeX;
-    moveSpeedX = finiteOrZero(speedX);
+    moveSpeedX = platform::finiteOrZero(speedX);
     moveRangeY = rangeY;
-    moveSpeedY = finiteOrZero(speedY);
+    moveSpeedY = platform::finiteOrZero(speedY);
     this->strobeMode = strobeMode;
     const std::string asset = spriteFor(strobeMode);
     if (!asset.empty()) img = util::loadPicture(asset);

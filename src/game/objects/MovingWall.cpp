@@ -29,15 +29,6 @@ TESSEL_DEFINE_CLASS(MovingWall, "MovingWall", tessel::Entity) {
     plainMethod(info, "changeSprite", &MovingWall::changeSprite);
 }
 
-namespace {
-
-// A speed the level file left out (or wrote as no number) reads as NaN; it
-// would be handed on to every body the block touches and turn their
-// positions into NaN for good. Such a block stands still on that axis.
-double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
-
-}  // namespace
-
 std::string MovingWall::spriteFor(int mode) {
     switch (mode) {
         case 0: return "gfx/wall.png";
@@ -61,9 +52,9 @@ MovingWall::MovingWall(int x, int y, int rangeX, double speedX, int rangeY, doub
     setLayer(layer);
 
     moveRangeX = rangeX;
-    moveSpeedX = finiteOrZero(speedX);
+    moveSpeedX = platform::finiteOrZero(speedX);
     moveRangeY = rangeY;
-    moveSpeedY = finiteOrZero(speedY);
+    moveSpeedY = platform::finiteOrZero(speedY);
     this->strobeMode = strobeMode;
 
     const std::string asset = spriteFor(strobeMode);

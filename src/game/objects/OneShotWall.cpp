@@ -29,15 +29,6 @@ TESSEL_DEFINE_CLASS(OneShotWall, "OneShotWall", tessel::Entity) {
     plainMethod(info, "collisionCheck", &OneShotWall::collisionCheck);
 }
 
-namespace {
-
-// A speed the level file left out reads as NaN; handed on to the bodies it
-// carries, it would turn their positions into NaN for good. Such a block
-// stands still on that axis, as a moving wall does.
-double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
-
-}  // namespace
-
 const char* OneShotWall::spriteFor(int mode) {
     switch (mode) {
         case 0: return "gfx/oneShotWall.png";
@@ -60,9 +51,9 @@ OneShotWall::OneShotWall(double x, double y, int rangeX, double speedX, int rang
     initPosX = platform::truncToInt(tile * x);
     initPosY = platform::truncToInt(tile * y);
     setLayer(layer);
-    moveSpeedX = finiteOrZero(speedX);
+    moveSpeedX = platform::finiteOrZero(speedX);
     moveRangeX = rangeX;
-    moveSpeedY = finiteOrZero(speedY);
+    moveSpeedY = platform::finiteOrZero(speedY);
     moveRangeY = rangeY;
     this->strobeMode = strobeMode;
     const std::string asset = spriteFor(strobeMode);
