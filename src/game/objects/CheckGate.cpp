@@ -2,6 +2,7 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/ThePlayer.h"
+#include "game/objects/TilePlacement.h"
 #include "util/Picture.h"
 
 namespace {
@@ -44,12 +45,7 @@ CheckGateBase::CheckGateBase(int checkStrobeMode, int strobeMode, int layer) {
 
 CheckGate::CheckGate(int x, int y, int checkStrobeMode, int strobeMode, int layer)
     : CheckGateBase(checkStrobeMode, strobeMode, layer) {
-    width = 4;
-    height = TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
+    placeOnTile(*this, x, y, 4, TheWorld::tileRes);
 }
 
 CheckGateHori::CheckGateHori(int x, int y, int checkStrobeMode, int strobeMode, int layer)

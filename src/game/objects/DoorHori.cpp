@@ -2,6 +2,7 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/TheDoor.h"
+#include "game/objects/TilePlacement.h"
 #include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(DoorHori, "DoorHori", tessel::Entity) {
@@ -11,13 +12,8 @@ TESSEL_DEFINE_CLASS(DoorHori, "DoorHori", tessel::Entity) {
 
 DoorHori::DoorHori(int x, int y, int layer) {
     setGraphic(util::loadPicture("gfx/doorHori.png"));
-    width = 2 * TheWorld::tileRes;
-    height = TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
+    placeOnTile(*this, x, y, 2 * TheWorld::tileRes, TheWorld::tileRes);
     setType("wall");
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
     setLayer(layer);
 }
 

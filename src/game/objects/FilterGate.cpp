@@ -6,6 +6,7 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/ThePlayer.h"
+#include "game/objects/TilePlacement.h"
 #include "tessel/TSL.h"
 #include "tessel/debug/Console.h"
 #include "util/Picture.h"
@@ -71,12 +72,7 @@ TESSEL_DEFINE_CLASS(FilterGateHori, "FilterGateHori", tessel::Entity) {
 FilterGateBase::FilterGateBase(int x, int y, int filterStrobeMode, int strobeMode, int layer,
                                int boxWidth, int boxHeight, const std::string& pictureBase) {
     objState = true;
-    width = boxWidth;
-    height = boxHeight;
-    originX = 0;
-    originY = 0;
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
+    placeOnTile(*this, x, y, boxWidth, boxHeight);
     setLayer(layer);
     this->filterStrobeMode = filterStrobeMode;
     this->strobeMode = strobeMode;

@@ -6,6 +6,7 @@
 #include "game/TheWorld.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
+#include "game/objects/TilePlacement.h"
 #include "tessel/TSL.h"
 #include "tessel/World.h"
 #include "tessel/debug/Console.h"
@@ -53,12 +54,7 @@ bool isMovingBlock(const std::string& cls) {
 LaserGate::LaserGate(int x, int y, int strobeMode, int layer) {
     img = util::loadPicture("gfx/laserGate.png");
     setGraphic(img);
-    width = 4;
-    height = TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
+    placeOnTile(*this, x, y, 4, TheWorld::tileRes);
     setLayer(layer);
     this->strobeMode = strobeMode;
 }

@@ -2,6 +2,7 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/LaserGate.h"
+#include "game/objects/TilePlacement.h"
 #include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(LaserGateHori, "LaserGateHori", tessel::Entity) {
@@ -19,12 +20,7 @@ TESSEL_DEFINE_CLASS(LaserGateHori, "LaserGateHori", tessel::Entity) {
 LaserGateHori::LaserGateHori(int x, int y, int strobeMode, int layer) {
     img = util::loadPicture("gfx/laserGateHori.png");
     setGraphic(img);
-    width = TheWorld::tileRes;
-    height = 4;
-    originX = 0;
-    originY = 0;
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
+    placeOnTile(*this, x, y, TheWorld::tileRes, 4);
     setLayer(layer);
     this->strobeMode = strobeMode;
 }

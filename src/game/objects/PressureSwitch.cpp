@@ -5,6 +5,7 @@
 #include "game/TheWorld.h"
 #include "game/objects/SwitchTargets.h"
 #include "game/objects/ThePlayer.h"
+#include "game/objects/TilePlacement.h"
 #include "tessel/TSL.h"
 #include "tessel/debug/Console.h"
 #include "util/Picture.h"
@@ -27,13 +28,8 @@ PressureSwitch::PressureSwitch(int x, int y, int switchIDstart, int switchIDend,
                                const std::string& defaultState, int strobeMode) {
     img = util::loadPicture("gfx/pressureSwitch.png");
     setGraphic(img);
-    width = 2 * TheWorld::tileRes;
-    height = TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
+    placeOnTile(*this, x, y, 2 * TheWorld::tileRes, TheWorld::tileRes);
     setType("wall");
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
     setLayer(layer);
     this->switchIDstart = switchIDstart;
     this->switchIDend = switchIDend;

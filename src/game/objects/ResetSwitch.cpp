@@ -2,6 +2,7 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/SwitchTargets.h"
+#include "game/objects/TilePlacement.h"
 #include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(ResetSwitch, "ResetSwitch", tessel::Entity) {
@@ -13,13 +14,8 @@ TESSEL_DEFINE_CLASS(ResetSwitch, "ResetSwitch", tessel::Entity) {
 
 ResetSwitch::ResetSwitch(int x, int y, int switchIDstart, int switchIDend, int layer) {
     setGraphic(util::loadPicture("gfx/switch.png"));
-    width = TheWorld::tileRes;
-    height = TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
+    placeOnTile(*this, x, y, TheWorld::tileRes, TheWorld::tileRes);
     setType("ResetSwitch");
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
     setLayer(layer);
     this->switchIDstart = switchIDstart;
     this->switchIDend = switchIDend;

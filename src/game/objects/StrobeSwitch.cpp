@@ -2,6 +2,7 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/SwitchTargets.h"
+#include "game/objects/TilePlacement.h"
 #include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(StrobeSwitch, "StrobeSwitch", tessel::Entity) {
@@ -23,13 +24,8 @@ StrobeSwitch::StrobeSwitch(int x, int y, int switchIDstart, int switchIDend, int
     img_off = util::loadPicture("gfx/switch.png");
     img_on = util::loadPicture("gfx/switch_on.png");
     setGraphic(img_off);
-    width = TheWorld::tileRes;
-    height = TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
+    placeOnTile(*this, x, y, TheWorld::tileRes, TheWorld::tileRes);
     setType("strobeSwitch");
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
     setLayer(layer);
     this->switchIDstart = switchIDstart;
     this->switchIDend = switchIDend;

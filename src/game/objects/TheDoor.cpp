@@ -2,6 +2,7 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/ThePlayer.h"
+#include "game/objects/TilePlacement.h"
 #include "tessel/World.h"
 #include "util/Picture.h"
 
@@ -12,13 +13,8 @@ TESSEL_DEFINE_CLASS(TheDoor, "TheDoor", tessel::Entity) {
 
 TheDoor::TheDoor(int x, int y, int layer) {
     setGraphic(util::loadPicture("gfx/door.png"));
-    width = TheWorld::tileRes;
-    height = 2 * TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
+    placeOnTile(*this, x, y, TheWorld::tileRes, 2 * TheWorld::tileRes);
     setType("wall");
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
     setLayer(layer);
 }
 

@@ -3,6 +3,7 @@
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
+#include "game/objects/TilePlacement.h"
 #include "platform/convert.h"
 #include "tessel/World.h"
 #include "util/Picture.h"
@@ -16,12 +17,7 @@ TESSEL_DEFINE_CLASS(TheSpike, "TheSpike", tessel::Entity) {
 TheSpike::TheSpike(int x, int y, int strobeMode, int spikeDir, int layer) {
     img = util::loadPicture("gfx/spike.png");
     setGraphic(img);
-    width = TheWorld::tileRes;
-    height = TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
+    placeOnTile(*this, x, y, TheWorld::tileRes, TheWorld::tileRes);
     setLayer(layer);
     this->strobeMode = strobeMode;
     if (img) {

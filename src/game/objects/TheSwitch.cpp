@@ -2,6 +2,7 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/SwitchTargets.h"
+#include "game/objects/TilePlacement.h"
 #include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(TheSwitch, "TheSwitch", tessel::Entity) {
@@ -20,13 +21,8 @@ TheSwitch::TheSwitch(int x, int y, int switchIDstart, int switchIDend, int layer
     img_off = util::loadPicture("gfx/switch.png");
     img_on = util::loadPicture("gfx/switch_on.png");
     setGraphic(img_off);
-    width = TheWorld::tileRes;
-    height = TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
+    placeOnTile(*this, x, y, TheWorld::tileRes, TheWorld::tileRes);
     setType("switch");
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
 
     this->switchIDstart = switchIDstart;
     this->switchIDend = switchIDend;

@@ -1,19 +1,15 @@
 #include "game/objects/TheWall.h"
 
 #include "game/TheWorld.h"
+#include "game/objects/TilePlacement.h"
 #include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(TheWall, "TheWall", tessel::Entity) {}
 
 TheWall::TheWall(int x, int y, int layer) {
     setGraphic(util::loadPicture("gfx/wall.png"));
-    width = TheWorld::tileRes;
-    height = TheWorld::tileRes;
-    originX = 0;
-    originY = 0;
+    placeOnTile(*this, x, y, TheWorld::tileRes, TheWorld::tileRes);
     setType("wall");
-    this->x = static_cast<double>(x) * TheWorld::tileRes;
-    this->y = static_cast<double>(y) * TheWorld::tileRes;
     setLayer(layer);
 }
 
