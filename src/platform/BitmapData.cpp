@@ -465,15 +465,19 @@ namespace detail {
 
 cairo_surface_t* PixelStore::ensure() {
     if (surface || failed) return surface;
-    if (png.empty()) {
-        // A clear bitmap made without pixels; new image surfaces are all zero.
+    // A clear surface of the store's size; new image surfaces are all zero.
+    // Out of memory, the bitmap has no pixels and ignores drawing.
+    auto clear = [this] {
         surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            // Out of memory: the bitmap then has no pixels and ignores drawing.
             cairo_surface_destroy(surface);
             surface = nullptr;
             failed = true;
         }
+    };
+    if (png.empty()) {
+        // A clear bitmap made without pixels.
+        clear();
         return surface;
     }
     surface = decodePng(png);
@@ -483,12 +487,7 @@ cairo_surface_t* PixelStore::ensure() {
     if (!surface || cairo_image_surface_get_width(surface) != width ||
         cairo_image_surface_get_height(surface) != height) {
         if (surface) cairo_surface_destroy(surface);
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            surface = nullptr;
-            failed = true;
-        }
+        clear();
     }
     return surface;
 }
