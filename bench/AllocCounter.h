@@ -16,32 +16,44 @@ void __libc_free(void*);
 
 namespace alloccount {
 inline uint64_t allocations = 0;
+// Called on every allocation while set (never for the allocations it makes
+// itself): a benchmark that looks for where allocations come from sets it.
+inline void (*onAllocation)() = nullptr;
+inline bool inHook = false;
+inline void noteAllocation() {
+    ++allocations;
+    if (onAllocation && !inHook) {
+        inHook = true;
+        onAllocation();
+        inHook = false;
+    }
 }
+}  // namespace alloccount
 
 extern "C" {
 void* malloc(size_t n) {
-    ++alloccount::allocations;
+    alloccount::noteAllocation();
     return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) {
-    ++alloccount::allocations;
+    alloccount::noteAllocation();
     return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) {
-    ++alloccount::allocations;
+    alloccount::noteAllocation();
     return __libc_realloc(p, n);
 }
 void free(void* p) { __libc_free(p); }
 void* memalign(size_t align, size_t n) {
-    ++alloccount::allocations;
+    alloccount::noteAllocation();
     return __libc_memalign(align, n);
 }
 void* aligned_alloc(size_t align, size_t n) {
-    ++alloccount::allocations;
+    alloccount::noteAllocation();
     return __libc_memalign(align, n);
 }
 int posix_memalign(void** out, size_t align, size_t n) {
-    ++alloccount::allocations;
+    alloccount::noteAllocation();
     void* p = __libc_memalign(align, n);
     if (!p) return 12;  // ENOMEM
     *out = p;

@@ -3,8 +3,14 @@
 // level (median and 99th percentile), heap allocations per step + render,
 // per render and per compose once a level runs, and resident memory.
 
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -53,6 +59,74 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
+// Where the steady steps allocate ("game_bench sites"): each allocation's
+// call stack, counted in fixed tables (the recorder must not allocate).
+namespace sites {
+constexpr int depth = 14, slots = 4096;
+struct Site {
+    void* frames[depth];
+    int n = 0;
+    uint64_t count = 0;
+};
+Site table[slots];
+bool on = false;
+
+void record() {
+    void* frames[depth + 2];
+    const int n = backtrace(frames, depth + 2);
+    // Skip the recorder and the counting allocator themselves.
+    const int skip = std::min(n, 2);
+    uint64_t h = 1469598103934665603ull;
+    for (int i = skip; i < n; ++i) h = (h ^ reinterpret_cast<uintptr_t>(frames[i])) * 1099511628211ull;
+    for (int k = 0; k < slots; ++k) {
+        Site& s = table[(h + k) % slots];
+        if (s.n == 0) {
+            s.n = n - skip;
+            std::memcpy(s.frames, frames + skip, sizeof(void*) * s.n);
+        } else if (s.n != n - skip || std::memcmp(s.frames, frames + skip, sizeof(void*) * s.n) != 0) {
+            continue;
+        }
+        ++s.count;
+        return;
+    }
+}
+
+std::string nameOf(void* p) {
+    Dl_info info{};
+    if (!dladdr(p, &info) || !info.dli_sname) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%p", p);
+        return buf;
+    }
+    int status = 0;
+    char* d = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    std::string name = status == 0 && d ? d : info.dli_sname;
+    std::free(d);
+    if (name.size() > 110) name = name.substr(0, 110) + "...";
+    return name;
+}
+
+void start() {
+    for (auto& s : table) s = Site{};
+    void* warm[4];
+    backtrace(warm, 4);  // loads the unwinder before anything is counted
+    on = true;
+}
+
+void print(const char* level) {
+    on = false;
+    alloccount::onAllocation = nullptr;
+    std::vector<const Site*> used;
+    for (const auto& s : table)
+        if (s.n) used.push_back(&s);
+    std::sort(used.begin(), used.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
+    for (size_t i = 0; i < used.size() && i < 12; ++i) {
+        std::printf("    %s: %llu allocations at\n", level, (unsigned long long)used[i]->count);
+        for (int f = 0; f < used[i]->n && f < 9; ++f) std::printf("      %s\n", nameOf(used[i]->frames[f]).c_str());
+    }
+}
+}  // namespace sites
+
 // Loads of level `id` (each followed by the step that makes it current);
 // `split` gets the constructor's part.
 double timeLoad(replay::Driver& d, int id, double* split = nullptr) {
@@ -68,9 +142,10 @@ void loads() {
     replay::Driver d;
     d.step();
     // Every written level with an id (the first load is Level1's).
-    const int ids[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 30, 1, 2, 3, 4, 5, 6, 7, 8, 11};
+    const int ids[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 30, 1, 2, 3, 4, 5, 6, 7, 8, 11};
     const char* names[] = {"Level1",      "Level2",      "Level3",      "Level4",      "Level5",
-                           "Level6",      "Level7",      "Level8",      "Level9",      "Level11",
+                           "Level6",      "Level7",      "Level8",      "Level9",      "Level10",
+                           "Level11",
                            "Level12",     "EndLevel",    "draftLevel1", "draftLevel2", "draftLevel3",
                            "draftLevel4", "draftLevel5", "draftLevel6", "draftLevel7", "draftLevel8",
                            "draftLevel11"};
@@ -88,8 +163,9 @@ void loads() {
     }
 }
 
-void play(const char* name, const char* script, int extraSteps) {
+void play(const char* name, const char* script, int extraSteps, bool traceSites) {
     replay::Driver d;
+    if (traceSites) sites::start();
     auto commands = replay::parseScript(readFile(std::string(QUORVAIN_SOURCE_DIR) +
                                                  "/tests/data/playthrough/" + script));
     auto due = replay::schedule(commands);
@@ -112,6 +188,9 @@ void play(const char* name, const char* script, int extraSteps) {
         }
         if (stop) break;
         const int levelBefore = d.currentLevel();
+        // Sites are counted from the level's second second on, as the figure.
+        if (sites::on)
+            alloccount::onAllocation = levelFrom >= 0 && s - levelFrom >= 60 && levelBefore > 0 ? sites::record : nullptr;
         const uint64_t a0 = alloccount::allocations;
         auto t0 = Clock::now();
         try {
@@ -129,6 +208,7 @@ void play(const char* name, const char* script, int extraSteps) {
         }
         if (platform::Lib::closed()) break;
     }
+    alloccount::onAllocation = nullptr;
     // Skip the level's first 60 steps: first draws keep their layers then.
     std::vector<uint64_t> steady(allocs.size() > 60 ? allocs.begin() + 60 : allocs.end(), allocs.end());
     uint64_t steadyTotal = 0, stepsAllocating = 0;
@@ -140,6 +220,7 @@ void play(const char* name, const char* script, int extraSteps) {
                 "%llu in %llu of %zu steps\n",
                 name, times.size(), percentile(times, 0.5), percentile(times, 0.99),
                 (unsigned long long)steadyTotal, (unsigned long long)stepsAllocating, steady.size());
+    if (sites::on) sites::print(name);
     // One more render and compose, counted alone.
     if (tessel::TSL::engine) {
         tessel::TSL::engine->render();
@@ -154,10 +235,18 @@ void play(const char* name, const char* script, int extraSteps) {
 
 }  // namespace
 
+// "game_bench loads": only the level loads (for profiling them).
+// "game_bench sites [level]": where the steady steps of every level (or of
+// the one named) allocate, as call stacks.
 int main(int argc, char** argv) {
-    loads();
-    // "loads" alone: only the level loads (for profiling them).
-    if (argc > 1 && std::string(argv[1]) == "loads") return 0;
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const std::string only = argc > 2 ? argv[2] : "";
+    const bool traceSites = mode == "sites";
+    if (!traceSites) loads();
+    if (mode == "loads") return 0;
+    auto play = [&](const char* name, const char* script, int extraSteps) {
+        if (only.empty() || only == name) ::play(name, script, extraSteps, traceSites);
+    };
     std::printf("Step + render per level, playthrough scripts (goal: median <= 0.15 ms, p99 <= 0.3 ms; 0 allocations):\n");
     play("Level1", "level1.txt", 600);
     play("Level1 bonus", "level1_bonus.txt", 600);
@@ -171,7 +260,8 @@ int main(int argc, char** argv) {
         {"Level6", "level6.txt"},           {"Level6 bonus", "level6_bonus.txt"},
         {"Level7", "level7.txt"},           {"Level7 bonus", "level7_bonus.txt"},
         {"Level8", "level8.txt"},           {"Level8 bonus", "level8_bonus.txt"},
-        {"Level9", "level9.txt"},           {"Level11", "level11.txt"},
+        {"Level9", "level9.txt"},           {"Level10", "level10.txt"},
+        {"Level11", "level11.txt"},
         {"Level11 bonus", "level11_bonus.txt"}, {"Level12", "level12.txt"},
         {"draftLevel2", "draftLevel2.txt"}, {"draftLevel3", "draftLevel3.txt"},
         {"draftLevel4", "draftLevel4.txt"}, {"draftLevel5", "draftLevel5.txt"},

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <cwchar>
 
 #include "platform/Display.h"
@@ -777,6 +778,36 @@ BitmapDataPtr BitmapData::clone() const {
     copy->height_ = height_;
     if (!store_) copy->dispose();
     return copy;
+}
+
+BitmapDataPtr BitmapData::permuted(int a, int b, int c, int d) const {
+    auto unit = [](int v) { return v == 0 || v == 1 || v == -1; };
+    if (!unit(a) || !unit(b) || !unit(c) || !unit(d)) return nullptr;
+    if (std::abs(a) + std::abs(b) != 1 || std::abs(c) + std::abs(d) != 1 ||
+        std::abs(a) + std::abs(c) != 1)
+        return nullptr;
+    const int w = width_, h = height_;
+    const int outW = std::abs(a) * w + std::abs(c) * h, outH = std::abs(b) * w + std::abs(d) * h;
+    auto out = create(outW, outH, true, 0);
+    if (!pix() || w < 1 || h < 1 || out->width() != outW || out->height() != outH) return out;
+    // The centre (x + 0.5, y + 0.5) goes to a (x + 0.5) + c (y + 0.5) less the
+    // smallest such coordinate over the picture's corners; and likewise down.
+    const int shiftX = std::min(0, a * w) + std::min(0, c * h);
+    const int shiftY = std::min(0, b * w) + std::min(0, d * h);
+    const uint32_t alphaOf = transparent_ ? 0 : 0xFF000000u;  // an opaque surface's top byte is unused
+    const Pixels from = pixelsOf(pix());
+    const Pixels to = pixelsOf(out->writableSurface());
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = from.row(y);
+        for (int x = 0; x < w; ++x) {
+            // Twice the centre, so that the half pixels stay whole numbers.
+            const int X = (a * (2 * x + 1) + c * (2 * y + 1) - 1) / 2 - shiftX;
+            const int Y = (b * (2 * x + 1) + d * (2 * y + 1) - 1) / 2 - shiftY;
+            to.row(Y)[X] = row[x] | alphaOf;
+        }
+    }
+    out->markDirty();
+    return out;
 }
 
 namespace {

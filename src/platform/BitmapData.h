@@ -78,6 +78,12 @@ public:
     uint32_t getPixel32(int x, int y) const;
     uint32_t getPixel(int x, int y) const;
     BitmapDataPtr clone() const;
+    // The picture turned by quarter turns and flipped, pixel for pixel: the
+    // matrix (a, b, c, d) has exactly one entry of 1 or -1 in each row and
+    // each column. Pixel (x, y) lands where the matrix takes its centre,
+    // shifted so that the whole picture lies at (0, 0). A transparent bitmap
+    // of (|a| w + |c| h) × (|b| w + |d| h); null for any other matrix.
+    BitmapDataPtr permuted(int a, int b, int c, int d) const;
     // Frees the pixel surface; the object then has no pixels and ignores drawing.
     void dispose();
     // Accepted for compatibility with drawing code; no effect.

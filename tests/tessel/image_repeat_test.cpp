@@ -132,3 +132,76 @@ TEST_F(ImageTest, ImagesOfOnePictureShareItsPixelsUntilOneDiffers) {
     EXPECT_EQ(b._buffer->getPixel32(1, 1), 0xFF010203u);
     EXPECT_EQ(a._buffer->getPixel32(1, 1), original[1 * 8 + 1]);
 }
+
+// Quarter turns and flips are merged from a turned copy of the picture, not
+// drawn through a matrix: every such pose, in and over each edge of the
+// target, plain and smoothed, must give what the matrix draw gives.
+TEST_F(ImageTest, QuarterTurnsAndFlipsGiveWhatTheMatrixDrawGives) {
+    auto pic = sprite(13, 9, 5);  // odd sides: the origin is not the centre
+    struct Place {
+        double x, y;
+    };
+    const Place places[] = {{20, 15}, {-7, 20}, {58, 20}, {25, -5}, {25, 44}, {-9, -6}, {60, 45}, {300, 20}};
+    const double angles[] = {0, 90, 180, 270, -90, 450};
+    for (double angle : angles) {
+        for (double sx : {1.0, -1.0}) {
+            for (double sy : {1.0, -1.0}) {
+                for (bool smooth : {false, true}) {
+                    for (double alpha : {1.0, 0.5}) {
+                        for (const Place& at : places) {
+                            auto img = posed(pic, {angle, sx, sy, at.x, at.y, smooth});
+                            img->setAlpha(alpha);
+                            // The same matrix as the image's, drawn through Cairo.
+                            const int q = ((static_cast<int>(angle) / 90) % 4 + 4) % 4;
+                            const double cs[4] = {1, 0, -1, 0}, sn[4] = {0, -1, 0, 1};
+                            const double ox = img->originX, oy = img->originY;
+                            const double a0 = sx, d0 = sy, tx0 = -ox * sx, ty0 = -oy * sy;
+                            platform::Matrix m(a0 * cs[q], a0 * sn[q], -d0 * sn[q], d0 * cs[q],
+                                               tx0 * cs[q] - ty0 * sn[q] + ox + at.x,
+                                               tx0 * sn[q] + ty0 * cs[q] + oy + at.y);
+                            auto reference = scene(11);
+                            reference->draw(*img->_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr,
+                                            smooth);
+                            for (int frame = 0; frame < 2; ++frame) {
+                                auto target = scene(11);
+                                img->render(target, Point(at.x, at.y), Point(0, 0));
+                                ASSERT_EQ(pixels(*target), pixels(*reference))
+                                    << "angle " << angle << " flips " << sx << "," << sy << " at " << at.x
+                                    << "," << at.y << (smooth ? " smooth" : "") << " alpha " << alpha
+                                    << ", frame " << frame;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ImageTest, ImagesTurnedAlikeShareOneTurnedPictureUntilOneChanges) {
+    auto pic = sprite(7, 5, 6);
+    auto a = posed(pic, {90, 1, 1, 10, 10, false});
+    auto b = posed(pic, {90, 1, 1, 30, 20, false});
+    auto target = scene(2);
+    a->render(target, Point(10, 10), Point(0, 0));
+    b->render(target, Point(30, 20), Point(0, 0));
+    // b's draw matches a fresh image's even after a changes its tint.
+    a->setColor(0xFF0000);
+    a->render(scene(2), Point(10, 10), Point(0, 0));
+    auto seen = scene(2);
+    b->render(seen, Point(30, 20), Point(0, 0));
+    auto expected = scene(2);
+    posed(pic, {90, 1, 1, 30, 20, false})->render(expected, Point(30, 20), Point(0, 0));
+    EXPECT_EQ(pixels(*seen), pixels(*expected));
+    // And a's draw shows its tint.
+    auto tinted = scene(2);
+    a->render(tinted, Point(10, 10), Point(0, 0));
+    auto fresh = posed(pic, {90, 1, 1, 10, 10, false});
+    fresh->setColor(0xFF0000);
+    auto tintedRef = scene(2);
+    fresh->render(tintedRef, Point(10, 10), Point(0, 0));
+    EXPECT_EQ(pixels(*tinted), pixels(*tintedRef));
+    auto untinted = scene(2);
+    posed(pic, {90, 1, 1, 10, 10, false})->render(untinted, Point(10, 10), Point(0, 0));
+    EXPECT_NE(pixels(*tinted), pixels(*untinted));
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "platform/Graphics.h"
 #include "platform/convert.h"
@@ -217,7 +218,70 @@ void Image::render(const platform::BitmapDataPtr& target, const platform::Point&
     target->draw(*_buffer, &m, nullptr, mode, nullptr, smooth);
 }
 
+namespace {
+
+// The turned pictures made so far, by picture state and turn; an entry lives
+// as long as an image holds it.
+struct QuarterKey {
+    uint64_t version;
+    int8_t a, b, c, d;
+    bool operator<(const QuarterKey& o) const {
+        if (version != o.version) return version < o.version;
+        return std::tie(a, b, c, d) < std::tie(o.a, o.b, o.c, o.d);
+    }
+};
+std::map<QuarterKey, std::weak_ptr<platform::BitmapData>>& quarterTurns() {
+    static std::map<QuarterKey, std::weak_ptr<platform::BitmapData>> turns;
+    return turns;
+}
+
+// Whole pixels only: a translation beyond this is left to the general draw.
+constexpr double kMaxWholeShift = 1 << 30;
+
+}  // namespace
+
+bool Image::drawQuarterTurned(platform::BitmapData& target, const platform::Matrix& m) {
+    if (!isUnitOrZero(m.a) || !isUnitOrZero(m.b) || !isUnitOrZero(m.c) || !isUnitOrZero(m.d))
+        return false;
+    if (std::fabs(m.a) + std::fabs(m.b) != 1 || std::fabs(m.c) + std::fabs(m.d) != 1 ||
+        std::fabs(m.a) + std::fabs(m.c) != 1)
+        return false;
+    // Not snapped to whole pixels (a translation that names no pixel).
+    if (!(std::fabs(m.tx) < kMaxWholeShift) || !(std::fabs(m.ty) < kMaxWholeShift) ||
+        m.tx != std::floor(m.tx) || m.ty != std::floor(m.ty))
+        return false;
+    const int8_t a = static_cast<int8_t>(m.a), b = static_cast<int8_t>(m.b),
+                 c = static_cast<int8_t>(m.c), d = static_cast<int8_t>(m.d);
+    const uint64_t version = _buffer->version();
+    if (!_quarter || _quarterVersion != version || _quarterMatrix[0] != a ||
+        _quarterMatrix[1] != b || _quarterMatrix[2] != c || _quarterMatrix[3] != d) {
+        auto& turns = quarterTurns();
+        const QuarterKey key{version, a, b, c, d};
+        auto it = turns.find(key);
+        _quarter = it == turns.end() ? nullptr : it->second.lock();
+        if (!_quarter) {
+            _quarter = _buffer->permuted(a, b, c, d);
+            if (!_quarter) return false;
+            // Forget pictures no image holds any more before keeping one more.
+            for (auto e = turns.begin(); e != turns.end();)
+                e = e->second.expired() ? turns.erase(e) : std::next(e);
+            turns[key] = _quarter;
+        }
+        _quarterVersion = version;
+        _quarterMatrix[0] = a;
+        _quarterMatrix[1] = b;
+        _quarterMatrix[2] = c;
+        _quarterMatrix[3] = d;
+    }
+    const int w = _buffer->width(), h = _buffer->height();
+    const double left = m.tx + std::min(0, a * w) + std::min(0, c * h);
+    const double top = m.ty + std::min(0, b * w) + std::min(0, d * h);
+    target.copyPixels(*_quarter, _quarter->rect(), platform::Point(left, top), true);
+    return true;
+}
+
 void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) {
+    if (drawQuarterTurned(target, m)) return;
     if (!_turned) _turned = std::make_shared<TurnedCache>();
     TurnedCache& c = *_turned;
     const uint64_t version = _buffer->version();

@@ -105,6 +105,13 @@ private:
     void drawTurned(platform::BitmapData& target, const platform::Matrix& m);
     // What the last matrix draw looked like, and its pixels once it repeated.
     std::shared_ptr<TurnedCache> _turned;
+    // Quarter turns and flips move whole pixels: the buffer turned once
+    // (shared by every image of the same picture state and turn) is merged
+    // wherever the image goes.
+    bool drawQuarterTurned(platform::BitmapData& target, const platform::Matrix& m);
+    platform::BitmapDataPtr _quarter;
+    uint64_t _quarterVersion = 0;
+    int8_t _quarterMatrix[4] = {0, 0, 0, 0};
 };
 
 }  // namespace tessel::graphics
