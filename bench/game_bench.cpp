@@ -70,6 +70,9 @@ struct Site {
 };
 Site table[slots];
 bool on = false;
+// This step's sites, counted only once the step turns out to be a level step.
+int pending[1 << 16];
+int pendingCount = 0;
 
 void record() {
     void* frames[depth + 2];
@@ -86,7 +89,7 @@ void record() {
         } else if (s.n != n - skip || std::memcmp(s.frames, frames + skip, sizeof(void*) * s.n) != 0) {
             continue;
         }
-        ++s.count;
+        if (pendingCount < int(sizeof pending / sizeof pending[0])) pending[pendingCount++] = int((h + k) % slots);
         return;
     }
 }
@@ -106,6 +109,12 @@ std::string nameOf(void* p) {
     return name;
 }
 
+void endStep(bool counted) {
+    if (counted)
+        for (int i = 0; i < pendingCount; ++i) ++table[pending[i]].count;
+    pendingCount = 0;
+}
+
 void start() {
     for (auto& s : table) s = Site{};
     void* warm[4];
@@ -118,7 +127,7 @@ void print(const char* level) {
     alloccount::onAllocation = nullptr;
     std::vector<const Site*> used;
     for (const auto& s : table)
-        if (s.n) used.push_back(&s);
+        if (s.count) used.push_back(&s);
     std::sort(used.begin(), used.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
     for (size_t i = 0; i < used.size() && i < 12; ++i) {
         std::printf("    %s: %llu allocations at\n", level, (unsigned long long)used[i]->count);
@@ -188,6 +197,7 @@ void play(const char* name, const char* script, int extraSteps, bool traceSites)
         }
         if (stop) break;
         const int levelBefore = d.currentLevel();
+        const tessel::World* worldBefore = tessel::TSL::_world.get();
         // Sites are counted from the level's second second on, as the figure.
         if (sites::on)
             alloccount::onAllocation = levelFrom >= 0 && s - levelFrom >= 60 && levelBefore > 0 ? sites::record : nullptr;
@@ -200,8 +210,13 @@ void play(const char* name, const char* script, int extraSteps, bool traceSites)
         }
         auto t1 = Clock::now();
         const uint64_t a = alloccount::allocations - a0;
-        // Only steps inside one level: the load and the switch are counted apart.
-        if (levelBefore > 0 && d.currentLevel() == levelBefore && d.pendingLevel() < 0) {
+        alloccount::onAllocation = nullptr;
+        // Only steps inside one level: a step that loads a level (a portal,
+        // also one back into a level of the same id) is a load, counted apart.
+        const bool levelStep =
+            levelBefore > 0 && tessel::TSL::_world.get() == worldBefore && tessel::TSL::_goto == nullptr;
+        if (sites::on) sites::endStep(levelStep);
+        if (levelStep) {
             if (levelFrom < 0) levelFrom = s;
             times.push_back(ms(t0, t1));
             allocs.push_back(a);

@@ -205,3 +205,39 @@ TEST_F(ImageTest, ImagesTurnedAlikeShareOneTurnedPictureUntilOneChanges) {
     posed(pic, {90, 1, 1, 10, 10, false})->render(untinted, Point(10, 10), Point(0, 0));
     EXPECT_NE(pixels(*tinted), pixels(*untinted));
 }
+
+TEST_F(ImageTest, ImagesTintedAlikeShareTheTintedPixelsUntilOneDiffers) {
+    auto pic = sprite(9, 7, 8);
+    auto byHand = [&](double alpha) {
+        auto copy = BitmapData::create(9, 7, true, 0);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x) copy->setPixel32(x, y, pic->getPixel32(x, y));
+        copy->colorTransform(copy->rect(), platform::ColorTransform(1, 1, 1, alpha));
+        return pixels(*copy);
+    };
+    Image a(pic, nullptr, uniqueName("tinted"));
+    Image b(pic, nullptr, uniqueName("tinted"));
+    a.setAlpha(0.1);
+    b.setAlpha(0.1);
+    EXPECT_EQ(a._buffer->version(), b._buffer->version());  // one set of tinted pixels
+    EXPECT_EQ(pixels(*a._buffer), byHand(0.1));
+
+    // Fading back and forth gives the same pixels each time.
+    a.setAlpha(1);
+    EXPECT_EQ(pixels(*a._buffer), pixels(*pic));
+    a.setAlpha(0.1);
+    EXPECT_EQ(pixels(*a._buffer), byHand(0.1));
+
+    // Drawing into one image's buffer reaches neither the other nor a later image.
+    b._buffer->setPixel32(2, 2, 0xFF123456);
+    EXPECT_EQ(pixels(*a._buffer), byHand(0.1));
+    Image c(pic, nullptr, uniqueName("tinted"));
+    c.setAlpha(0.1);
+    EXPECT_EQ(pixels(*c._buffer), byHand(0.1));
+
+    // A change to the picture itself is tinted anew at the next rebuild.
+    pic->setPixel32(4, 3, 0xFF00FF00);
+    a.updateBuffer();
+    EXPECT_EQ(pixels(*a._buffer), byHand(0.1));
+    EXPECT_NE(pixels(*a._buffer), pixels(*c._buffer));
+}

@@ -172,11 +172,60 @@ void Image::createBuffer() {
     _bitmap->bitmapData = _buffer;
 }
 
+namespace {
+
+// Tinted copies of whole pictures, by picture state and tint: an image that
+// fades in and out, or a new one tinted like an earlier one, shares the
+// pixels made the first time instead of making them again.
+struct TintKey {
+    uint64_t version;
+    platform::ColorTransform tint;
+    bool operator<(const TintKey& o) const {
+        if (version != o.version) return version < o.version;
+        const platform::ColorTransform &a = tint, &b = o.tint;
+        return std::tie(a.redMultiplier, a.greenMultiplier, a.blueMultiplier, a.alphaMultiplier,
+                        a.redOffset, a.greenOffset, a.blueOffset, a.alphaOffset) <
+               std::tie(b.redMultiplier, b.greenMultiplier, b.blueMultiplier, b.alphaMultiplier,
+                        b.redOffset, b.greenOffset, b.blueOffset, b.alphaOffset);
+    }
+};
+constexpr size_t kMaxTinted = 512;
+
+std::map<TintKey, platform::BitmapDataPtr>& tintedPictures() {
+    static std::map<TintKey, platform::BitmapDataPtr> tinted;
+    return tinted;
+}
+
+}  // namespace
+
 void Image::updateBuffer(bool clearBefore) {
     if (!_source || !_buffer) return;
     if (clearBefore) _buffer->fillRect(_bufferRect, 0);
     _buffer->copyPixels(*_source, *_sourceRect, *TSL::zero, false);
-    if (_tint) _buffer->colorTransform(_bufferRect, *_tint);
+    if (!_tint) return;
+    // A NaN in the tint (written past the setters, by name) never equals
+    // itself: such a tint is not kept.
+    const platform::ColorTransform& t = *_tint;
+    const bool keyable = !std::isnan(t.redMultiplier) && !std::isnan(t.greenMultiplier) &&
+                         !std::isnan(t.blueMultiplier) && !std::isnan(t.alphaMultiplier) &&
+                         !std::isnan(t.redOffset) && !std::isnan(t.greenOffset) &&
+                         !std::isnan(t.blueOffset) && !std::isnan(t.alphaOffset);
+    // Only a buffer that holds the whole picture (sharing its pixels) has a
+    // tinted state that depends on nothing but the picture and the tint.
+    if (!keyable || _buffer->version() != _source->version()) {
+        _buffer->colorTransform(_bufferRect, t);
+        return;
+    }
+    auto& tinted = tintedPictures();
+    const TintKey key{_source->version(), t};
+    auto it = tinted.find(key);
+    if (it != tinted.end()) {
+        _buffer->copyPixels(*it->second, it->second->rect(), *TSL::zero, false);
+        if (_buffer->version() == it->second->version()) return;
+    }
+    _buffer->colorTransform(_bufferRect, t);
+    if (tinted.size() >= kMaxTinted) tinted.clear();
+    tinted[key] = _buffer->clone();
 }
 
 void Image::clear() {
