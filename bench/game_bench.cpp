@@ -4,6 +4,7 @@
 // per render and per compose once a level runs, and resident memory.
 
 #include <cxxabi.h>
+#include <sys/resource.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "game/Warmup.h"
 #include "platform/BitmapData.h"
 #include "platform/Lib.h"
 #include "tessel/Engine.h"
@@ -129,7 +131,7 @@ void print(const char* level) {
     for (const auto& s : table)
         if (s.count) used.push_back(&s);
     std::sort(used.begin(), used.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
-    for (size_t i = 0; i < used.size() && i < 12; ++i) {
+    for (size_t i = 0; i < used.size() && i < 60; ++i) {
         std::printf("    %s: %llu allocations at\n", level, (unsigned long long)used[i]->count);
         for (int f = 0; f < used[i]->n && f < 9; ++f) std::printf("      %s\n", nameOf(used[i]->frames[f]).c_str());
     }
@@ -138,6 +140,12 @@ void print(const char* level) {
 
 // Loads of level `id` (each followed by the step that makes it current);
 // `split` gets the constructor's part.
+long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 double timeLoad(replay::Driver& d, int id, double* split = nullptr) {
     auto t0 = Clock::now();
     d.startLevel(id);
@@ -147,9 +155,20 @@ double timeLoad(replay::Driver& d, int id, double* split = nullptr) {
     return ms(t0, Clock::now());
 }
 
-void loads() {
+// A player's first click comes well after the hub shows; until then the hub
+// does the work the first level would otherwise do (Warmup). `cold` opens the
+// first level right after the hub's first frame instead.
+constexpr int kHubSteps = 30;  // half a second
+
+void loads(bool firstOnly, bool traceSites, bool cold, const std::string& firstName) {
     replay::Driver d;
     d.step();
+    if (!cold) {
+        int steps = 1;
+        for (; steps < kHubSteps || (!Warmup::done() && steps < 600); ++steps) d.step();
+        std::printf("Hub before the first click: %d steps; its warm-up took %d of them, %.1f ms in all (%s)\n",
+                    steps, Warmup::slices(), Warmup::milliseconds(), Warmup::done() ? "done" : "not done");
+    }
     // Every written level with an id (the first load is Level1's).
     const int ids[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 30, 1, 2, 3, 4, 5, 6, 7, 8, 11};
     const char* names[] = {"Level1",      "Level2",      "Level3",      "Level4",      "Level5",
@@ -159,11 +178,29 @@ void loads() {
                            "draftLevel4", "draftLevel5", "draftLevel6", "draftLevel7", "draftLevel8",
                            "draftLevel11"};
     constexpr int count = static_cast<int>(sizeof ids / sizeof ids[0]);
+    int firstIndex = 0;
+    for (int i = 0; i < count; ++i)
+        if (firstName == names[i]) firstIndex = i;
     std::printf("Level loads (ms, incl. the step that makes the level current; goal <= 5):\n");
     double made = 0;
-    const double first = timeLoad(d, ids[0], &made);
-    std::printf("  first in this process: %s %.2f (world made %.2f, first step + render %.2f)\n",
-                names[0], first, made, first - made);
+    const long faults = minorFaults();
+    const uint64_t allocs = alloccount::allocations;
+    if (traceSites) {
+        sites::start();
+        alloccount::onAllocation = sites::record;
+    }
+    const double first = timeLoad(d, ids[firstIndex], &made);
+    if (traceSites) {
+        sites::endStep(true);
+        sites::print(names[firstIndex]);
+        return;
+    }
+    std::printf("  first in this process%s: %s %.2f (world made %.2f, first step + render %.2f; %ld page "
+                "faults, %llu allocations)\n",
+                cold ? " (right after the hub's first frame)" : "", names[firstIndex], first, made, first - made,
+                minorFaults() - faults,
+                (unsigned long long)(alloccount::allocations - allocs));
+    if (firstOnly) return;
     for (int i = 0; i < count; ++i) {
         std::vector<double> t;
         for (int k = 0; k < 15; ++k) t.push_back(timeLoad(d, ids[i]));
@@ -250,15 +287,22 @@ void play(const char* name, const char* script, int extraSteps, bool traceSites)
 
 }  // namespace
 
-// "game_bench loads": only the level loads (for profiling them).
+// "game_bench loads": only the level loads (for profiling them); "first":
+// only the start and the first load ("first Level9": of that level);
+// "first [level] cold", "loads cold": the first load right after the hub's
+// first frame.
 // "game_bench sites [level]": where the steady steps of every level (or of
-// the one named) allocate, as call stacks.
+// the one named) allocate, as call stacks; "loadsites": where the first
+// load allocates.
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const std::string only = argc > 2 ? argv[2] : "";
     const bool traceSites = mode == "sites";
-    if (!traceSites) loads();
-    if (mode == "loads") return 0;
+    const bool cold = only == "cold" || (argc > 3 && std::string(argv[3]) == "cold");
+    const std::string firstName = only == "cold" ? "" : only;
+    if (!traceSites) loads(mode == "first", false, cold, firstName);
+    if (mode == "loadsites") loads(true, true, cold, firstName);
+    if (mode == "loads" || mode == "first" || mode == "loadsites") return 0;
     auto play = [&](const char* name, const char* script, int extraSteps) {
         if (only.empty() || only == name) ::play(name, script, extraSteps, traceSites);
     };

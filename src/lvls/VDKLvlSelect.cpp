@@ -1,6 +1,7 @@
 #include "lvls/VDKLvlSelect.h"
 
 #include "game/LevelSelectButton.h"
+#include "game/Warmup.h"
 #include "game/objects/TutorialGraphic.h"
 #include "platform/Lib.h"
 #include "tessel/utils/Input.h"
@@ -39,6 +40,9 @@ VDKLvlSelect::VDKLvlSelect() {
 void VDKLvlSelect::update() {
     World::update();
     if (Input::check(kAlt) && Input::released(kQuitKey)) platform::Lib::close();
+    // The hub is on show and idle until the player clicks: time for the work
+    // the first level would otherwise do.
+    Warmup::step();
 }
 
 }  // namespace lvls

@@ -1,0 +1,119 @@
+#include "game/Warmup.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "game/Assets.h"
+#include "tessel/TSL.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A slice stops taking new items once it has run this long.
+constexpr double kSliceMs = 1.0;
+
+// Heap memory touched ahead: more than the largest level's objects take.
+constexpr size_t kHeapPiece = 64 * 1024;  // below the allocator's own mmap threshold
+constexpr int kHeapPieces = 64;
+
+struct State {
+    bool listed = false;
+    std::vector<std::string> pictures;
+    size_t nextPicture = 0;
+    std::vector<char*> heap;
+    bool finished = false;
+    int calls = 0;
+    int slices = 0;
+    double ms = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// Pictures that any level may draw, the strobe indicators first (every level
+// shows one at once); the console's and the preloader's are left to be
+// decoded when first used.
+std::vector<std::string> levelPictures() {
+    std::vector<std::string> first, rest;
+    for (const std::string& id : Assets::idsOfType("image")) {
+        if (id.rfind("gfx/", 0) != 0 || id.rfind("gfx/debug/", 0) == 0 ||
+            id.rfind("gfx/preloader/", 0) == 0)
+            continue;
+        (id.rfind("gfx/gui/strobe_indicator/", 0) == 0 ? first : rest).push_back(id);
+    }
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+// Touches one byte of every page: a fresh page costs a fault when first
+// written, which is what the level load would otherwise pay.
+void touch(char* p, size_t n) {
+    volatile char* v = p;
+    for (size_t i = 0; i < n; i += 4096) v[i] = 0;
+}
+
+// True when the item did some work.
+bool oneItem(State& s) {
+    if (s.nextPicture < s.pictures.size()) {
+        if (auto bmp = tessel::TSL::getBitmap(s.pictures[s.nextPicture])) bmp->surface();
+        ++s.nextPicture;
+        return true;
+    }
+    if (s.heap.size() < size_t(kHeapPieces)) {
+#if defined(__GLIBC__)
+        // Freed memory at the top of the heap is kept instead of being handed
+        // back at once, so that the touched pages stay for the level.
+        if (s.heap.empty()) mallopt(M_TRIM_THRESHOLD, int(2 * kHeapPiece * kHeapPieces));
+#endif
+        char* p = new char[kHeapPiece];
+        touch(p, kHeapPiece);
+        s.heap.push_back(p);
+        return true;
+    }
+    for (char* p : s.heap) delete[] p;
+    s.heap.clear();
+    s.heap.shrink_to_fit();
+    s.finished = true;
+    return false;
+}
+
+}  // namespace
+
+bool Warmup::step() {
+    State& s = state();
+    if (s.finished) return false;
+    // The first frame is rendered after the first tick's steps (two at most):
+    // nothing may delay it.
+    if (++s.calls <= 2) return true;
+    const auto start = Clock::now();
+    if (!s.listed) {
+        s.pictures = levelPictures();
+        s.listed = true;
+    }
+    while (oneItem(s)) {
+        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= kSliceMs) break;
+    }
+    ++s.slices;
+    s.ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return !s.finished;
+}
+
+bool Warmup::done() { return state().finished; }
+
+void Warmup::reset() {
+    State& s = state();
+    for (char* p : s.heap) delete[] p;
+    s = State{};
+}
+
+int Warmup::slices() { return state().slices; }
+
+double Warmup::milliseconds() { return state().ms; }
