@@ -108,6 +108,10 @@ std::string nameOf(void* p) {
     std::string name = status == 0 && d ? d : info.dli_sname;
     std::free(d);
     if (name.size() > 110) name = name.substr(0, 110) + "...";
+    // The offset in its file, for addr2line -i (inlined callers).
+    char off[48];
+    std::snprintf(off, sizeof off, " [+%#lx]", (unsigned long)((char*)p - (char*)info.dli_fbase - 1));
+    name += off;
     return name;
 }
 

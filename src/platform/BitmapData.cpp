@@ -919,8 +919,7 @@ void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double
     cairo_restore(cr);
 }
 
-void paintInto(BitmapData& target, BlendMode blend, const Rectangle* clipRect,
-               const std::function<void(cairo_t*)>& paint) {
+void paintInto(BitmapData& target, BlendMode blend, const Rectangle* clipRect, PaintFn paint) {
     if (!target.surface() || target.width() < 1) return;
     const bool manual = manualBlend(blend);
     cairo_surface_t* dest = target.writableSurface();

@@ -4,7 +4,8 @@
 #include <cairo.h>
 
 #include <cstdint>
-#include <functional>
+#include <type_traits>
+#include <utility>
 
 #include "platform/BitmapData.h"
 #include "platform/geom.h"
@@ -34,9 +35,24 @@ inline void setSourceRgb(cairo_t* cr, uint32_t rgb, double alpha) {
 void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double alpha,
                   bool smoothing);
 
+// A callable taken by reference for the length of one call: unlike a
+// std::function it never copies the callable onto the heap, so a draw costs
+// no allocation of its own.
+class PaintFn {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, PaintFn>>>
+    PaintFn(F&& f)  // NOLINT: stands in for the callable itself
+        : object_(const_cast<void*>(static_cast<const void*>(&f))),
+          call_([](void* o, cairo_t* cr) { (*static_cast<std::remove_reference_t<F>*>(o))(cr); }) {}
+    void operator()(cairo_t* cr) const { call_(object_, cr); }
+
+private:
+    void* object_;
+    void (*call_)(void*, cairo_t*);
+};
+
 // Runs `paint` on a fresh context over `target`, clipped to `clipRect` and
 // composited with `blend`.
-void paintInto(BitmapData& target, BlendMode blend, const Rectangle* clipRect,
-               const std::function<void(cairo_t*)>& paint);
+void paintInto(BitmapData& target, BlendMode blend, const Rectangle* clipRect, PaintFn paint);
 
 }  // namespace platform::detail
