@@ -56,7 +56,7 @@ void MovingProjectileGun::update() {
         aim();
         // A gun taken out of its world in this step has nowhere to fire.
         if (tessel::World* w = getWorld()) {
-            w->add(std::make_shared<Projectile>(platform::truncToInt(x), platform::truncToInt(y), destX, destY,
+            w->add(Projectile::fire(platform::truncToInt(x), platform::truncToInt(y), destX, destY,
                                                 moveSpeed, projectileStrobeMode, getLayer()));
         }
         frameCounter = 0;

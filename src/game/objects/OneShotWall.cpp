@@ -40,6 +40,22 @@ const char* OneShotWall::spriteFor(int mode) {
 
 OneShotWall::OneShotWall(double x, double y, int rangeX, double speedX, int rangeY, double speedY,
                          int dirX, int dirY, int strobeMode, int layer) {
+    restart(x, y, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode, layer);
+}
+
+void OneShotWall::restart(double x, double y, int rangeX, double speedX, int rangeY, double speedY, int dirX,
+                          int dirY, int strobeMode, int layer) {
+    // What a wall's life may have changed of the entity and of its own state.
+    active = true;
+    visible = true;
+    collidable = true;
+    renderTarget.reset();
+    _moveX = 0;
+    _moveY = 0;
+    speedHoldX = 0;
+    speedHoldY = 0;
+    moveX = 0;
+    moveY = 0;
     // A wall made at another time rate needs a third end hit.
     toDestroy = TheWorld::timeRate == 1 ? 0 : -1;
     const int tile = TheWorld::tileRes;
@@ -56,12 +72,29 @@ OneShotWall::OneShotWall(double x, double y, int rangeX, double speedX, int rang
     moveSpeedY = platform::finiteOrZero(speedY);
     moveRangeY = rangeY;
     this->strobeMode = strobeMode;
-    const std::string asset = spriteFor(strobeMode);
-    if (!asset.empty()) img = util::loadPicture(asset);
+    const char* asset = spriteFor(strobeMode);
+    if (!*asset) img = nullptr;
+    else if (img && Spares<OneShotWall>::asLoaded(*img, asset)) img->setAlpha(1);
+    else img = util::loadPicture(asset);
     setGraphic(img);
     // The far end in floating point: a range from a level file may be huge.
     this->x = dirX == 0 ? initPosX : initPosX + static_cast<double>(moveRangeX) * tile;
     this->y = (dirY == 0 ? initPosY : initPosY + static_cast<double>(moveRangeY) * tile) + 1;
+}
+
+Spares<OneShotWall>& OneShotWall::spares() {
+    static Spares<OneShotWall> spent;
+    return spent;
+}
+
+std::shared_ptr<OneShotWall> OneShotWall::send(double x, double y, int rangeX, double speedX, int rangeY,
+                                               double speedY, int dirX, int dirY, int strobeMode, int layer) {
+    return spares().get(
+        [&] {
+            return std::make_shared<OneShotWall>(x, y, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode,
+                                                 layer);
+        },
+        [&](OneShotWall& w) { w.restart(x, y, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode, layer); });
 }
 
 bool OneShotWall::gateOpen() const { return strobeMode != 2 || TheWorld::strobeState; }

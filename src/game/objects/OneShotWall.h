@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "game/objects/Spares.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
@@ -19,6 +20,11 @@ public:
     // end of that axis. The wall sits one pixel below its row.
     OneShotWall(double x, double y, int rangeX, double speedX, int rangeY, double speedY, int dirX,
                 int dirY, int strobeMode, int layer);
+    // What a gun sends: a wall as the constructor makes it, which is a spent
+    // one set up again when there is one.
+    static std::shared_ptr<OneShotWall> send(double x, double y, int rangeX, double speedX, int rangeY,
+                                             double speedY, int dirX, int dirY, int strobeMode, int layer);
+    static Spares<OneShotWall>& spares();
 
     void update() override;
     virtual void monsterCollisionCheck();
@@ -47,6 +53,9 @@ public:
     std::shared_ptr<tessel::graphics::Image> img;
 
 private:
+    // The constructor's work again, on a wall that has left its world.
+    void restart(double x, double y, int rangeX, double speedX, int rangeY, double speedY, int dirX, int dirY,
+                 int strobeMode, int layer);
     // Pushes and carries are made only when this holds.
     bool gateOpen() const;
 };

@@ -36,6 +36,21 @@ const char* Projectile::spriteFor(int mode) {
 
 Projectile::Projectile(int x, int y, int endX, int endY, double moveSpeed, int strobeMode, int layer) {
     setType("Projectile");
+    restart(x, y, endX, endY, moveSpeed, strobeMode, layer);
+}
+
+void Projectile::restart(int x, int y, int endX, int endY, double moveSpeed, int strobeMode, int layer) {
+    // What a projectile's life may have changed of the entity (it moves by
+    // fractions of pixels and may be hidden or frozen by nothing else).
+    active = true;
+    visible = true;
+    collidable = true;
+    renderTarget.reset();
+    _moveX = 0;
+    _moveY = 0;
+    reachX = false;
+    reachY = false;
+    isRemoved = false;
     this->x = x;
     this->y = y;
     // The 15 × 15 box sits 8 px right of and below the position, inside the cell.
@@ -48,11 +63,25 @@ Projectile::Projectile(int x, int y, int endX, int endY, double moveSpeed, int s
     setLayer(layer);
     this->moveSpeed = moveSpeed;
     this->strobeMode = strobeMode;
-    const std::string asset = spriteFor(strobeMode);
-    if (!asset.empty()) img = util::loadPicture(asset);
+    const char* asset = spriteFor(strobeMode);
+    if (!*asset) img = nullptr;
+    else if (img && Spares<Projectile>::asLoaded(*img, asset)) img->setAlpha(1);
+    else img = util::loadPicture(asset);
     setGraphic(img);
     this->endX = platform::truncToInt(static_cast<double>(endX) * TheWorld::tileRes);
     this->endY = platform::truncToInt(static_cast<double>(endY) * TheWorld::tileRes);
+}
+
+Spares<Projectile>& Projectile::spares() {
+    static Spares<Projectile> spent;
+    return spent;
+}
+
+std::shared_ptr<Projectile> Projectile::fire(int x, int y, int endX, int endY, double moveSpeed, int strobeMode,
+                                             int layer) {
+    return spares().get(
+        [&] { return std::make_shared<Projectile>(x, y, endX, endY, moveSpeed, strobeMode, layer); },
+        [&](Projectile& p) { p.restart(x, y, endX, endY, moveSpeed, strobeMode, layer); });
 }
 
 bool Projectile::pulseTest() const { return strobeMode != 1 || TheWorld::strobeState; }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "game/objects/Spares.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
@@ -15,6 +16,11 @@ public:
 
     // x and y in pixels (the gun's position), endX and endY in tiles.
     Projectile(int x, int y, int endX, int endY, double moveSpeed, int strobeMode, int layer);
+    // What a gun fires: a projectile as the constructor makes it, which is a
+    // spent one set up again when there is one.
+    static std::shared_ptr<Projectile> fire(int x, int y, int endX, int endY, double moveSpeed,
+                                            int strobeMode, int layer);
+    static Spares<Projectile>& spares();
 
     void update() override;
     // Asks the world to take the shot away, once.
@@ -39,6 +45,8 @@ public:
     bool isRemoved = false;
 
 private:
+    // The constructor's work again, on a projectile that has left its world.
+    void restart(int x, int y, int endX, int endY, double moveSpeed, int strobeMode, int layer);
     // Not in mode 1, or on a pulse.
     bool pulseTest() const;
 };

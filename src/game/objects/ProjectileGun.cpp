@@ -57,7 +57,7 @@ void ProjectileGun::update() {
     if (spawnInterval <= frameCounter) {
         // A gun taken out of its world in this step has nowhere to fire.
         if (tessel::World* w = getWorld()) {
-            w->add(std::make_shared<Projectile>(platform::truncToInt(x), platform::truncToInt(y), destX,
+            w->add(Projectile::fire(platform::truncToInt(x), platform::truncToInt(y), destX,
                                                 destY, moveSpeed, projectileStrobeMode, getLayer()));
         }
         frameCounter = 0;

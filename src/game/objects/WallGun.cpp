@@ -95,8 +95,7 @@ void WallGun::sendWall(tessel::World& world, double gunX, double gunY, int range
         cellX -= rangeX;
         cellY -= rangeY;
     }
-    world.add(std::make_shared<OneShotWall>(cellX, cellY, rangeX, speedX, rangeY, speedY, dirX, dirY,
-                                            strobeMode, layer));
+    world.add(OneShotWall::send(cellX, cellY, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode, layer));
 }
 
 void WallGun::toggleObj() { objState = !objState; }

@@ -1,0 +1,53 @@
+#pragma once
+// What a gun sends out over and over (shots, one-shot walls) is made anew
+// only while every earlier one is still about: one that has left its world
+// and that nothing else holds any more is set up again instead, so that a gun
+// firing in a steady rhythm spends no memory. Nothing can tell the two apart.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "tessel/Entity.h"
+#include "tessel/graphics/Image.h"
+
+template <class T, std::size_t Kept = 64>
+class Spares {
+public:
+    // `make()` gives a new entity; `restart(T&)` sets up a spent one exactly
+    // as `make` would have made it.
+    template <class Make, class Restart>
+    std::shared_ptr<T> get(Make&& make, Restart&& restart) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            std::shared_ptr<T>& e = items_[i];
+            // Still in play, or changed in a way a restart does not undo.
+            if (e.use_count() != 1 || e->isAdded() || e->getWorld() || e->getTween() ||
+                !e->getName().empty() || e->getMask())
+                continue;
+            restart(*e);
+            return e;
+        }
+        std::shared_ptr<T> e = make();
+        if (items_.size() < Kept) {
+            if (items_.capacity() == 0) items_.reserve(Kept);
+            items_.push_back(e);
+        }
+        return e;
+    }
+    // Lets go of every kept entity (those still in play stay with their world).
+    void clear() { std::vector<std::shared_ptr<T>>().swap(items_); }
+    std::size_t size() const { return items_.size(); }
+
+    // A picture as loaded, nothing about it changed but its alpha: a restart
+    // may keep it (with alpha 1) instead of loading it again.
+    static bool asLoaded(const tessel::graphics::Image& img, const char* asset) {
+        return img._class == asset && img.getColor() == 0xFFFFFF && img.angle == 0 && img.scale == 1 &&
+               img.scaleX == 1 && img.scaleY == 1 && img.originX == 0 && img.originY == 0 && img.x == 0 &&
+               img.y == 0 && !img.blend && !img.smooth && !img.getFlipped() && img.scrollX == 1 &&
+               img.scrollY == 1 && img.visible && !img.active && img.relative;
+    }
+
+private:
+    std::vector<std::shared_ptr<T>> items_;
+};
+

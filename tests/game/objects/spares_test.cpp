@@ -1,0 +1,140 @@
+// Guns send out shots and one-shot walls over and over: a spent one (out of
+// its world, held by nothing else) is set up again instead of a new one, and
+// must then be exactly what a new one would be.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/TheWorld.h"
+#include "game/objects/OneShotWall.h"
+#include "game/objects/Projectile.h"
+#include "support/GameLevel.h"
+
+namespace {
+
+std::vector<uint32_t> pixels(const platform::BitmapData& b) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) out.push_back(b.getPixel32(x, y));
+    return out;
+}
+
+void expectSameEntity(const tessel::Entity& a, const tessel::Entity& b) {
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.originX, b.originX);
+    EXPECT_EQ(a.originY, b.originY);
+    EXPECT_EQ(a.getLayer(), b.getLayer());
+    EXPECT_EQ(a.getType(), b.getType());
+    EXPECT_EQ(a.visible, b.visible);
+    EXPECT_EQ(a.collidable, b.collidable);
+    EXPECT_EQ(a.active, b.active);
+    EXPECT_EQ(a._moveX, b._moveX);
+    EXPECT_EQ(a._moveY, b._moveY);
+}
+
+void expectSamePicture(const std::shared_ptr<tessel::graphics::Image>& a,
+                       const std::shared_ptr<tessel::graphics::Image>& b) {
+    ASSERT_EQ(a == nullptr, b == nullptr);
+    if (!a) return;
+    EXPECT_EQ(a->_class, b->_class);
+    EXPECT_EQ(a->getAlpha(), b->getAlpha());
+    EXPECT_EQ(pixels(*a->_buffer), pixels(*b->_buffer));
+}
+
+struct SparesTest : testsupport::GameLevel {
+    void SetUp() override {
+        Projectile::spares().clear();
+        OneShotWall::spares().clear();
+    }
+    void TearDown() override {
+        Projectile::spares().clear();
+        OneShotWall::spares().clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(SparesTest, ASpentShotIsFiredAgainAsANewOne) {
+    auto shot = Projectile::fire(60, 90, 10, 3, 2.5, 1, 5);
+    world->add(shot);
+    TheWorld::strobeState = false;  // a mode-1 shot fades between pulses
+    step(3);
+    ASSERT_NE(shot->img->getAlpha(), 1);
+    // Still in its world: a second shot is a new one.
+    auto second = Projectile::fire(0, 0, 1, 1, 1, 0, 5);
+    EXPECT_NE(second, shot);
+
+    shot->killCheck();
+    step();
+    Projectile* spent = shot.get();
+    shot.reset();
+    auto again = Projectile::fire(30, 60, 2, 9, 1.5, 0, 4);
+    EXPECT_EQ(again.get(), spent);
+    const Projectile fresh(30, 60, 2, 9, 1.5, 0, 4);
+    expectSameEntity(*again, fresh);
+    EXPECT_EQ(again->startX, fresh.startX);
+    EXPECT_EQ(again->startY, fresh.startY);
+    EXPECT_EQ(again->endX, fresh.endX);
+    EXPECT_EQ(again->endY, fresh.endY);
+    EXPECT_EQ(again->moveSpeed, fresh.moveSpeed);
+    EXPECT_EQ(again->strobeMode, fresh.strobeMode);
+    EXPECT_FALSE(again->reachX);
+    EXPECT_FALSE(again->reachY);
+    EXPECT_FALSE(again->isRemoved);
+    expectSamePicture(again->img, fresh.img);
+    EXPECT_EQ(again->getGraphic(), again->img);
+
+    // It flies as a new shot would.
+    world->add(again);
+    auto twin = std::make_shared<Projectile>(30, 60, 2, 9, 1.5, 0, 4);
+    world->add(twin);
+    step(4);
+    EXPECT_EQ(again->x, twin->x);
+    EXPECT_EQ(again->y, twin->y);
+}
+
+TEST_F(SparesTest, ASpentWallIsSentAgainAsANewOne) {
+    auto wall = OneShotWall::send(2, 3, 2, 1.5, 0, 0, 1, 0, 1, 6);
+    world->add(wall);
+    TheWorld::strobeState = true;
+    step(5);
+    world->remove(wall);
+    step();
+    OneShotWall* spent = wall.get();
+    wall.reset();
+    auto again = OneShotWall::send(4.5, 1, 3, 2, 1, 1, 0, 1, 0, 7);
+    EXPECT_EQ(again.get(), spent);
+    const OneShotWall fresh(4.5, 1, 3, 2, 1, 1, 0, 1, 0, 7);
+    expectSameEntity(*again, fresh);
+    EXPECT_EQ(again->initPosX, fresh.initPosX);
+    EXPECT_EQ(again->initPosY, fresh.initPosY);
+    EXPECT_EQ(again->moveRangeX, fresh.moveRangeX);
+    EXPECT_EQ(again->moveRangeY, fresh.moveRangeY);
+    EXPECT_EQ(again->moveSpeedX, fresh.moveSpeedX);
+    EXPECT_EQ(again->moveSpeedY, fresh.moveSpeedY);
+    EXPECT_EQ(again->speedHoldX, 0);
+    EXPECT_EQ(again->speedHoldY, 0);
+    EXPECT_EQ(again->moveX, 0);
+    EXPECT_EQ(again->moveY, 0);
+    EXPECT_EQ(again->toDestroy, fresh.toDestroy);
+    EXPECT_EQ(again->strobeMode, fresh.strobeMode);
+    expectSamePicture(again->img, fresh.img);
+}
+
+TEST_F(SparesTest, AShotWhosePictureWasChangedGetsItsOwnPictureBack) {
+    auto shot = Projectile::fire(60, 90, 10, 3, 2.5, 0, 5);
+    shot->img->angle = 90;
+    shot.reset();
+    auto again = Projectile::fire(60, 90, 10, 3, 2.5, 0, 5);
+    EXPECT_EQ(again->img->angle, 0);
+    // A shot someone else still holds is left alone.
+    auto held = again;
+    auto other = Projectile::fire(60, 90, 10, 3, 2.5, 0, 5);
+    EXPECT_NE(other, held);
+}
