@@ -94,7 +94,8 @@ std::shared_ptr<OneShotWall> OneShotWall::send(double x, double y, int rangeX, d
             return std::make_shared<OneShotWall>(x, y, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode,
                                                  layer);
         },
-        [&](OneShotWall& w) { w.restart(x, y, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode, layer); });
+        [&](OneShotWall& w) { w.restart(x, y, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode, layer); },
+        [&](const OneShotWall& w) { return w.img && Spares<OneShotWall>::asLoaded(*w.img, spriteFor(strobeMode)); });
 }
 
 bool OneShotWall::gateOpen() const { return strobeMode != 2 || TheWorld::strobeState; }

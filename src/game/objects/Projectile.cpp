@@ -81,7 +81,8 @@ std::shared_ptr<Projectile> Projectile::fire(int x, int y, int endX, int endY, d
                                              int layer) {
     return spares().get(
         [&] { return std::make_shared<Projectile>(x, y, endX, endY, moveSpeed, strobeMode, layer); },
-        [&](Projectile& p) { p.restart(x, y, endX, endY, moveSpeed, strobeMode, layer); });
+        [&](Projectile& p) { p.restart(x, y, endX, endY, moveSpeed, strobeMode, layer); },
+        [&](const Projectile& p) { return p.img && Spares<Projectile>::asLoaded(*p.img, spriteFor(strobeMode)); });
 }
 
 bool Projectile::pulseTest() const { return strobeMode != 1 || TheWorld::strobeState; }

@@ -15,17 +15,26 @@ template <class T, std::size_t Kept = 64>
 class Spares {
 public:
     // `make()` gives a new entity; `restart(T&)` sets up a spent one exactly
-    // as `make` would have made it.
-    template <class Make, class Restart>
-    std::shared_ptr<T> get(Make&& make, Restart&& restart) {
+    // as `make` would have made it. A spent one that `fits` (one that keeps
+    // its picture, say) is taken before any other.
+    template <class Make, class Restart, class Fits>
+    std::shared_ptr<T> get(Make&& make, Restart&& restart, Fits&& fits) {
+        std::shared_ptr<T>* spent = nullptr;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             std::shared_ptr<T>& e = items_[i];
             // Still in play, or changed in a way a restart does not undo.
             if (e.use_count() != 1 || e->isAdded() || e->getWorld() || e->getTween() ||
                 !e->getName().empty() || e->getMask())
                 continue;
-            restart(*e);
-            return e;
+            if (!spent) spent = &e;
+            if (fits(*e)) {
+                spent = &e;
+                break;
+            }
+        }
+        if (spent) {
+            restart(**spent);
+            return *spent;
         }
         std::shared_ptr<T> e = make();
         if (items_.size() < Kept) {
