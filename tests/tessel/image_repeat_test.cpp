@@ -241,3 +241,17 @@ TEST_F(ImageTest, ImagesTintedAlikeShareTheTintedPixelsUntilOneDiffers) {
     EXPECT_EQ(pixels(*a._buffer), byHand(0.1));
     EXPECT_NE(pixels(*a._buffer), pixels(*c._buffer));
 }
+
+TEST_F(ImageTest, AKeptLayerIsRemadeForTheNextRepeatedDraw) {
+    auto pic = sprite(11, 7, 9);
+    auto img = posed(pic, {30, 1, 1, 20.25, 10.5, false});
+    // Held at one place, then moved by whole pixels (a layer of the same size) and held again.
+    for (const Point at : {Point(20.25, 10.5), Point(20.25, 10.5), Point(20.25, 10.5), Point(23.25, 14.5),
+                           Point(23.25, 14.5), Point(23.25, 14.5)}) {
+        auto target = scene(4);
+        img->render(target, at, Point(0, 0));
+        auto reference = scene(4);
+        posed(pic, {30, 1, 1, at.x, at.y, false})->render(reference, at, Point(0, 0));
+        ASSERT_EQ(pixels(*target), pixels(*reference)) << "at " << at.x << "," << at.y;
+    }
+}

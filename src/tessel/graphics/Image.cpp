@@ -75,6 +75,7 @@ struct Image::TurnedCache {
     int targetW = 0, targetH = 0;
     bool repeated = false;  // drawn the same way at least twice in a row
     platform::BitmapDataPtr layer;
+    bool layerValid = false;  // `layer` holds the current draw
     int layerX = 0, layerY = 0;
 
     bool same(const platform::Matrix& o, bool s, uint64_t v, int w, int h) const {
@@ -343,7 +344,8 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
         c.targetW = target.width();
         c.targetH = target.height();
         c.repeated = false;
-        c.layer.reset();
+        // The layer's bitmap is kept for the next layer of the same size.
+        c.layerValid = false;
         target.draw(*_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr, smooth);
         return;
     }
@@ -366,13 +368,15 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
             const platform::Rectangle box(lx, ly, rx - lx, ry - ly);
             scratch.fillRect(box, 0);
             scratch.draw(*_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr, smooth);
-            c.layer = platform::BitmapData::create(rx - lx, ry - ly, true, 0);
+            if (!c.layer || c.layer->width() != rx - lx || c.layer->height() != ry - ly || c.layer->sharesPixels())
+                c.layer = platform::BitmapData::create(rx - lx, ry - ly, true, 0);
             c.layer->copyPixels(scratch, box, platform::Point(0, 0), false);
             c.layerX = lx;
             c.layerY = ly;
+            c.layerValid = true;
         }
     }
-    if (c.layer)
+    if (c.layerValid)
         target.copyPixels(*c.layer, c.layer->rect(), platform::Point(c.layerX, c.layerY), true);
 }
 
