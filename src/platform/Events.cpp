@@ -33,12 +33,22 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 void EventDispatcher::dispatchEvent(Event& event) {
     if (auto* self = dynamic_cast<DisplayObject*>(this)) event.target = self;
     // Snapshot first: listeners may add or remove listeners, or drop the last
-    // owner of this object, while they run.
-    std::vector<std::shared_ptr<Listener>> run;
-    for (const Entry& e : listeners_)
-        if (e.type == event.type) run.push_back(e.fn);
-    for (const auto& fn : run)
+    // owner of this object, while they run. A few listeners (the usual case)
+    // are held on the stack, so that an input event costs no allocation.
+    constexpr size_t kInline = 8;
+    std::shared_ptr<Listener> few[kInline];
+    std::vector<std::shared_ptr<Listener>> more;
+    size_t count = 0;
+    for (const Entry& e : listeners_) {
+        if (e.type != event.type) continue;
+        if (count < kInline) few[count] = e.fn;
+        else more.push_back(e.fn);
+        ++count;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<Listener>& fn = i < kInline ? few[i] : more[i - kInline];
         if (*fn) (*fn)(event);
+    }
 }
 
 }  // namespace platform
