@@ -106,6 +106,13 @@ void Console::init() {
 
 void Console::log(const std::vector<Value>& items) {
     if (items.empty()) return;
+    // One text of one line, the usual case: kept as it is, with no copies on the way.
+    if (const auto* line = items.size() == 1 ? std::get_if<std::string>(&items[0]) : nullptr;
+        line && line->find('\n') == std::string::npos) {
+        LOG.push_back(*line);
+        if (_enabled && getVisible()) updateLog();
+        return;
+    }
     std::string text;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i) text += ' ';
