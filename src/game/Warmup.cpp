@@ -20,7 +20,7 @@ constexpr double kSliceMs = 1.0;
 
 // Heap memory touched ahead: more than the largest level's objects take.
 constexpr size_t kHeapPiece = 64 * 1024;  // below the allocator's own mmap threshold
-constexpr int kHeapPieces = 64;
+constexpr int kHeapPieces = 32;
 
 struct State {
     bool listed = false;
