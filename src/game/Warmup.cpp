@@ -16,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A slice stops taking new items once it has run this long.
-constexpr double kSliceMs = 1.0;
+constexpr double kSliceMs = 3.0;
 
 // Heap memory touched ahead: more than the largest level's objects take.
 constexpr size_t kHeapPiece = 64 * 1024;  // below the allocator's own mmap threshold
