@@ -1412,6 +1412,8 @@ One step is one frame; a command runs just before its step.""")
     use(r, 332, "the reset switch")
     attempt(r, "the crusher", range(0, 40, 2), step_onto("RIGHT", lambda s: s.x >= 510, limit=150))
     take_portal(r, lambda s: s.x >= 572 and s.y == 364, 20, "draftLevel8.txt")
+
+
 @plan("draftLevel9.txt")
 def draft_level9(replay):
     r = Recorder(replay, """
