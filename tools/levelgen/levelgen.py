@@ -480,6 +480,10 @@ def harmless(columns, solids, placed, background):
     projectile guns or monsters; a monster gun keeps its moving body but
     releases nothing (spawn rate 0). Gate ends that capped only a removed
     laser go with it."""
+    for kind, attrs, line_no in placed:
+        if kind in KILLERS and attrs.get("switchID", "-1") != "-1":
+            # Its switch would find an empty id, and say so every time.
+            raise MapError(f"line {line_no}: harmless: a switch drives this {kind}")
     kept = [(k, dict(a), n) for k, a, n in placed if k not in KILLERS]
     capped = gate_end_boxes(kept)
     gone = gate_end_boxes([p for p in placed if p[0] in KILLERS])
