@@ -204,11 +204,12 @@ TEST(Level10Variants, MirroredLevelPlaysRightToLeftToLevel10sExit) {
     EXPECT_LT(framed->x + 13 - framed->camX, 639);
 
     auto placed = entitiesOf("TheMonster");
-    ASSERT_EQ(placed.size(), 3u);
+    ASSERT_EQ(placed.size(), static_cast<size_t>(LevelFile("Level10.oel").kinds["theMonster"]));
+    const double pitRight = 990;  // the pit's right edge, where the node turned the monster
     std::shared_ptr<TheMonster> pitMonster, boxMonster;
     for (const auto& e : placed) {
         auto m = std::static_pointer_cast<TheMonster>(e);
-        if (m->startY == 360) pitMonster = m;
+        if (m->startY == 360 && m->startX > pitRight && m->strobeMode == 0) pitMonster = m;
         if (m->startY == 240) boxMonster = m;
     }
     ASSERT_TRUE(pitMonster && boxMonster);
@@ -223,7 +224,6 @@ TEST(Level10Variants, MirroredLevelPlaysRightToLeftToLevel10sExit) {
     const double laserX = lasers[0]->x;
 
     const long long lever = play.stepOf("tap", "E");
-    const double pitRight = 990;  // the pit's right edge, where the node turned the monster
     double pitMonsterLeft = pitMonster->x, pitMonsterLast = pitMonster->x;
     long long pitMonsterGone = -1;
     int openSteps = 0, closedSteps = 0, mismatches = 0;

@@ -1381,6 +1381,12 @@ One step is one frame; a command runs just before its step.""")
     halt(r, "LEFT")
     attempt(r, "the door", range(0, 400, 4), step_onto("LEFT", lambda s: s.x <= 462, limit=60))
     walk(r, "LEFT", "checkpoint 4", lambda s: s.checkpoint == 4)
+
+    r.comment("Strobe on, rate 4, as in Level10: a cyan monster only kills in a flash.\n"
+              "Walk on to the portal between two flashes.")
+    halt(r, "LEFT")
+    strobe_on(r, 4)
+    timed(r, "the last stretch", lambda s: s.x <= 165, key="LEFT", waits=range(0, 320, 2), limit=200)
     walk(r, "LEFT", "on the portal", lambda s: s.x <= 105)
     halt(r, "LEFT")
     r.do("tap E")
