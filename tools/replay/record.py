@@ -1188,8 +1188,8 @@ def level4_bonus(r):
     r.save("level4_bonus.txt")
 
 
-def hops(past, limit=400, every=4):
-    """A try that holds right and presses Space every few steps, so the
+def hops(past, limit=400, every=4, key="RIGHT"):
+    """A try that holds `key` and presses Space every few steps, so the
     player hops again as soon as it lands, until `past` holds, alive."""
     def tryit(rec):
         first = len(rec.lines)
@@ -1198,11 +1198,11 @@ def hops(past, limit=400, every=4):
         taps = rec.lines[first:]
         del rec.lines[first:]
         rec.lines += taps
-        if not through(rec, "RIGHT", past, limit):
+        if not through(rec, key, past, limit):
             return False
         # The hops planned past the goal are not played.
         rec.lines = [ln for ln in rec.lines if ln not in taps or int(ln.split()[0]) <= rec.now]
-        rec.do("up RIGHT")
+        rec.do(f"up {key}")
         return True
     return tryit
 
@@ -1354,6 +1354,95 @@ def level10_bonus(r):
     climb(r, 180, 1081, 184, "the roof")
     take_portal(r, lambda s: s.x >= 1322 and s.y == 184, 10, "level10_bonus.txt",
                 what="on the bonus portal")
+
+
+def halt(rec, key):
+    """Lets go of `key` and waits until the player stands."""
+    rec.do(f"up {key}")
+    rec.until("stopped", lambda s: s.xs == 0)
+
+
+@plan("Level10noDeath.txt")
+def level10_no_death(replay):
+    r = Recorder(replay, """
+Level10noDeath (no level id), Level10 with nothing that can kill the player,
+from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level by its file: no level id reaches it.")
+    r.do("file levels/Level10noDeath.oel")
+    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Up onto the empty platform and off its far end.")
+    stand_at(r, 150, "before the platform")
+    r.do("down RIGHT")
+    r.do("tap SPACE", later=1)
+    r.until("on the platform", lambda s: s.y == 334 and s.ys == 0)
+    walk(r, "RIGHT", "off the platform", lambda s: s.x >= 520 and s.y == 364 and s.ys == 0)
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("Down into the pit, which has no spikes, and out of it.")
+    walk(r, "RIGHT", "in the pit", lambda s: s.y == 394 and s.ys == 0)
+    halt(r, "RIGHT")
+    r.do("down RIGHT")
+    r.do("tap SPACE", later=1)
+    r.until("out of the pit", lambda s: s.x >= 992 and s.y == 364 and s.ys == 0)
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("Through the door, which stands open, to the portal.")
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+    take_portal(r, lambda s: s.x >= 1802, 22, "Level10noDeath.txt")
+
+
+@plan("Level10weirdVer.txt")
+def level10_weird_ver(replay):
+    # Level10's route turned round: x here is 1920 - 13 - x there.
+    r = Recorder(replay, """
+Level10weirdVer (no level id), Level10 turned round left to right, from its
+start at the right end to the exit portal at the left end.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level by its file: no level id reaches it.")
+    r.do("file levels/Level10weirdVer.oel")
+    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Hop onto the platform, over the monster patrolling it and down its far end.")
+    walk(r, "LEFT", "before the platform", lambda s: s.x <= 1757)
+    halt(r, "LEFT")
+    attempt(r, "the platform's monster", range(0, 400, 5),
+            hops(lambda s: s.x <= 1387 and s.y == 364 and s.ys == 0, key="LEFT"))
+    walk(r, "LEFT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("Throw the lever: the node that turned the second monster back goes off,\n"
+              "and the monster walks on into the spike pit. Then jump the pit.")
+    walk(r, "LEFT", "the lever", lambda s: s.x <= 1305)
+    halt(r, "LEFT")
+    r.do("tap E")
+    r.wait(2)
+    r.wait(420)
+    walk(r, "LEFT", "the pit: the run-up", lambda s: s.x <= 1037)
+    halt(r, "LEFT")
+    r.do("down LEFT")
+    r.until("the pit: the take-off", lambda s: s.x <= 997)
+    r.do("tap SPACE")
+    r.until("the pit: landed", lambda s: s.x <= 915 and s.y == 364 and s.ys == 0)
+    walk(r, "LEFT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("At the door: the monster in the box above opens it while it stands on\n"
+              "the plate. Walk through then.")
+    walk(r, "LEFT", "the door", lambda s: s.x <= 527)
+    halt(r, "LEFT")
+    attempt(r, "the door", range(0, 400, 4), step_onto("LEFT", lambda s: s.x <= 462, limit=60))
+    walk(r, "LEFT", "checkpoint 4", lambda s: s.checkpoint == 4)
+
+    r.comment("Strobe on, rate 4, as in Level10: a cyan monster only kills in a flash.\n"
+              "Walk on to the portal between two flashes.")
+    halt(r, "LEFT")
+    strobe_on(r, 4)
+    timed(r, "the last stretch", lambda s: s.x <= 165, key="LEFT", waits=range(0, 320, 2), limit=200)
+    walk(r, "LEFT", "on the portal", lambda s: s.x <= 105)
+    halt(r, "LEFT")
+    r.do("tap E")
+    r.until("level 22 starts", lambda s: s.level == 22, limit=2)
+    r.save("Level10weirdVer.txt")
 
 
 def jump_onto(landed, limit=120):
