@@ -1,4 +1,4 @@
-// The whole game in one run from the hub: Level1 to Level12 through their
+// The whole game in one run from the hub: Level1 to Level13 through their
 // main exit portals, then the end room and its portal back to Level1.
 // Level1's script plays from the hub click, then each next level's own
 // script from the step at which that level starts. Only Level1 is chosen in
@@ -28,7 +28,8 @@ struct Leg {
 constexpr Leg kTrack[] = {{"level1.txt", 12, 13},  {"level2.txt", 13, 14},  {"level3.txt", 14, 15},
                           {"level4.txt", 15, 16},  {"level5.txt", 16, 17},  {"level6.txt", 17, 18},
                           {"level7.txt", 18, 19},  {"level8.txt", 19, 20},  {"level9.txt", 20, 21},
-                          {"level10.txt", 21, 22}, {"level11.txt", 22, 23}, {"level12.txt", 23, 24}};
+                          {"level10.txt", 21, 22}, {"level11.txt", 22, 23}, {"level12.txt", 23, 24},
+                          {"level13.txt", 24, 30}, {"EndLevel.txt", 30, 12}};
 
 // A leg's script as it plays alone: the step after which its level is
 // current, the player's start there, and the step after which its exit's
@@ -125,7 +126,8 @@ TEST(MainTrackPlaythrough, FromTheHubThroughEveryLevelPortalByPortal) {
     ASSERT_EQ(leg, std::size(kTrack)) << "the run stopped in level " << run.back().level;
     ASSERT_EQ(began.size(), std::size(kTrack));
 
-    // The hub only before Level1; then each level in turn, none twice.
+    // The hub only before Level1; then each level in turn, none twice, and
+    // from the end room back into Level1.
     std::vector<int> visited, expected{0};
     for (const Step& s : run)
         if (visited.empty() || visited.back() != s.level) visited.push_back(s.level);
