@@ -34,6 +34,13 @@ bool overlap(const Box& a, const Box& b) {
 }
 
 Box playerBox(const Snapshot& s) { return {s.x, s.y, 13, 26}; }
+
+// The platform the player stands on after a step, -1 for none.
+int platformUnder(const Snapshot& s, const std::map<int, Box>& platforms) {
+    for (const auto& [id, b] : platforms)
+        if (s.y + 26 == b.y && s.x + 13 > b.x && s.x < b.x + b.w) return id;
+    return -1;
+}
 // The entity's collision box.
 Box boxOf(const tessel::Entity& e) {
     return {e.x - e.originX, e.y - e.originY, static_cast<double>(e.width), static_cast<double>(e.height)};
@@ -60,6 +67,7 @@ struct Geometry {
     Box laser;                                              // the whole beam
     Box plate;
     std::vector<Box> traps;
+    std::vector<double> guns;  // the relay's two guns, left to right
     Box hatch;
     std::map<int, std::pair<double, double>> spawns;  // checkpoint number -> its spawn point
     std::map<int, int> stores;                        // checkpoint number -> strobeStore
@@ -111,6 +119,7 @@ const FinaleRun& finale() {
         g.hatch = boxOf(*hatches[0]);
         auto traps = sortedOf("TrapSpike");
         for (const auto& t : traps) g.traps.push_back(boxOf(*t));
+        for (const auto& e : sortedOf("WallGun")) g.guns.push_back(e->x);
         for (const auto& e : entitiesOf("Checkpoint")) {
             auto c = std::static_pointer_cast<Checkpoint>(e);
             g.stores[c->checkpointNo] = c->strobeModeStore;
@@ -243,6 +252,19 @@ TEST(Level13Playthrough, TwoDeathsEachSendThePlayerBackToItsCheckpointInItsStore
     EXPECT_GT(fell.y, 364) << "died below the ledge's level";
     EXPECT_GT(fell.x, g.plate.x);
     EXPECT_LT(fell.x, g.laser.x);
+    // The last platform it stood on went in the lit beam, short of the far
+    // side.
+    long long stood = -1;
+    int platform = -1;
+    for (long long t = back[1] - 1; t > r.start && platform < 0; --t) {
+        platform = platformUnder(at(r, t), r.samples.at(t).platforms);
+        stood = t;
+    }
+    ASSERT_GE(platform, 0) << "never rode a platform before the fall";
+    long long gone = stood + 1;
+    while (r.samples.at(gone).platforms.count(platform)) ++gone;
+    EXPECT_TRUE(r.samples.at(gone).laserOn) << "lit in the step that took it";
+    EXPECT_TRUE(overlap(r.samples.at(gone - 1).platforms.at(platform), g.laser));
     EXPECT_EQ(at(r, back[1]).x, g.spawns.at(4).first);
     EXPECT_EQ(at(r, back[1]).y, g.spawns.at(4).second);
     EXPECT_EQ(r.samples.at(back[1]).mode, 0);
@@ -390,10 +412,45 @@ TEST(Level13Playthrough, TheMonsterOnThePlateHoldsTheLaserOffAndOnlyThenDoesAPla
     for (const auto& s : r.timeline) {
         auto m = r.samples.find(s.step);
         if (m == r.samples.end()) continue;
-        for (const auto& [id, b] : m->second.platforms)
-            rode |= crossed.count(id) && s.x > beam.x && s.y + 26 == b.y && s.x + 13 > b.x && s.x < b.x + b.w;
+        const int id = platformUnder(s, m->second.platforms);
+        rode |= id >= 0 && crossed.count(id) && s.x > beam.x;
     }
     EXPECT_TRUE(rode);
+}
+
+TEST(Level13Playthrough, TheRelayHandsThePlayerFromTheFirstGunsPlatformToTheSecondsOnToTheLowerLedge) {
+    const FinaleRun& r = finale();
+    ASSERT_GE(r.start, 0);
+    const Geometry& g = r.geo;
+    // Each platform by the gun it came from: where it was first seen.
+    std::map<int, double> from;
+    for (const auto& [step, m] : r.samples)
+        for (const auto& [id, b] : m.platforms) from.emplace(id, b.x);
+    const std::vector<double>& guns = g.guns;
+    ASSERT_EQ(guns.size(), 2u);
+    auto gunOf = [&](int id) { return std::fabs(from.at(id) - guns[0]) < std::fabs(from.at(id) - guns[1]) ? 0 : 1; };
+
+    // The second gun's platforms run below the first's and never meet the beam.
+    for (const auto& [step, m] : r.samples)
+        for (const auto& [id, b] : m.platforms)
+            if (gunOf(id) == 1) {
+                EXPECT_FALSE(overlap(b, g.laser)) << "at step " << step;
+            }
+
+    // Past the last death the player rides a platform of the first gun, then
+    // one of the second, then stands on the ledge beyond the pit.
+    const long long lastDeath = respawns(r).back();
+    std::vector<int> ridden;
+    for (const auto& s : r.timeline) {
+        if (s.step <= lastDeath || !r.samples.count(s.step)) continue;
+        const int id = platformUnder(s, r.samples.at(s.step).platforms);
+        if (id >= 0 && (ridden.empty() || ridden.back() != id)) ridden.push_back(id);
+    }
+    ASSERT_EQ(ridden.size(), 2u);
+    EXPECT_EQ(gunOf(ridden[0]), 0);
+    EXPECT_EQ(gunOf(ridden[1]), 1);
+    const long long landed = firstStep(r, [&](const Snapshot& s) { return s.step > lastDeath && s.checkpoint == 5; });
+    EXPECT_GT(landed, 0);
 }
 
 TEST(Level13Playthrough, TheTrapSpikesPopOnTheirRhythmsAndThePlayerWalksBetweenThem) {

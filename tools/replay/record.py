@@ -1874,12 +1874,16 @@ One step is one frame; a command runs just before its step.""")
     def ride_into_laser(rec):
         if not board(1452, 365)(rec):
             return False
-        return rec.find(lambda s: s.x == 1350 and s.y == 360, 250) is not None
+        # The platform goes from under the player short of the beam.
+        fall = rec.find(lambda s: s.y > 366, 150)
+        if fall is None or fall.x + 13 >= 1560:
+            return False
+        return rec.find(lambda s: s.x == 1350 and s.y == 360, 100) is not None
     attempt(r, "a platform the laser takes", range(0, 360, 10), ride_into_laser)
     r.until("standing again", lambda s: s.y == 364 and s.ys == 0)
 
     r.comment("Back onto the gun; ride a platform that crosses the beam while the\n"
-              "monster holds the laser off, to its end over the lower ledge.")
+              "monster holds the laser off, and walk off its front onto the second gun.")
     stand_at(r, 1412, "on the gun again")
 
     def ride_across(rec):
@@ -1890,23 +1894,38 @@ One step is one frame; a command runs just before its step.""")
         def done(s):
             died = bool(seen) and jumped(seen[-1], s)
             seen.append(s)
-            return died or (s.y == 394 and s.ys == 0)
-        st = rec.find(done, 400)
-        return st is not None and st.y == 394 and st.x >= 1770
+            return died or s.x >= 1600 or s.y > 370
+        st = rec.find(done, 300)
+        if st is None or st.x < 1600 or st.y > 370:
+            return False
+        if not through(rec, "RIGHT", lambda s: s.x >= 1652, 100):
+            return False
+        rec.do("up RIGHT")
+        st = rec.find(lambda s: s.ys == 0 and s.y >= 394, 60)
+        return st is not None and st.y == 394 and 1640 <= st.x <= 1675
     attempt(r, "a platform the laser lets through", range(0, 400, 5), ride_across)
+    r.comment("The second gun's platform: board it and ride it to its end over the\n"
+              "lower ledge.")
+
+    def relay(rec):
+        if not board(1692, 395)(rec):
+            return False
+        st = rec.find(lambda s: s.y > 400 and s.ys == 0, 300)
+        return st is not None and st.y == 424 and st.x >= 1770
+    attempt(r, "the second gun's platform", range(0, 120, 3), relay)
     walk(r, "RIGHT", "checkpoint 5", lambda s: s.checkpoint == 5)
 
     r.comment("Trap spikes shoot out of the floor on two rhythms: walk across\n"
               "between their pops.")
     stand_at(r, 1850, "before the traps")
     attempt(r, "the trap spikes", range(0, 170, 3),
-            step_onto("RIGHT", lambda s: s.x >= 2075 and s.y == 394, 200))
+            step_onto("RIGHT", lambda s: s.x >= 2075 and s.y == 424, 200))
 
     r.comment("Checkpoint 6; jump onto the step and take the key.")
     walk(r, "RIGHT", "checkpoint 6", lambda s: s.checkpoint == 6)
-    run_jump(r, 2310, lambda s: s.x >= 2340 and s.y == 364, "the key's step")
+    run_jump(r, 2310, lambda s: s.x >= 2340 and s.y == 394, "the key's step")
     r.comment("On to the hatch: the key opens it, and the player drops into the shaft.")
-    walk(r, "RIGHT", "through the hatch", lambda s: s.y > 450)
+    walk(r, "RIGHT", "through the hatch", lambda s: s.y > 480)
     r.do("up RIGHT")
     r.until("on the first ledge", lambda s: s.y == 724 and s.ys == 0)
     r.comment("Down the shaft: left off the first ledge, right off the second.")
