@@ -331,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
                                            "draftLevel11.oel", "UnsavedLevel.oel",
                                            "UnsavedLevel2.oel", "UnsavedLevel3.oel", "Level12.oel",
                                            "Level7.oel", "Level8.oel", "Level9.oel", "draftLevel7.oel",
-                                           "draftLevel8.oel", "Level10.oel", "Level13.oel"),
+                                           "draftLevel8.oel", "Level10.oel", "draftLevel9.oel",
+                                           "draftLevel10.oel", "Level13.oel"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

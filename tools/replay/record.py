@@ -1239,9 +1239,9 @@ def climb_past(top, edge, floor):
 
 
 @plan("level9.txt")
-def level9(replay):
-    r = Recorder(replay, """
-Level9 (id 20) from the hub's seventh button to the exit portal.
+def level9(replay, bonus=False):
+    r = Recorder(replay, f"""
+Level9 (id 20) from the hub's seventh button to the {"bonus" if bonus else "exit"} portal.
 One step is one frame; a command runs just before its step.""")
     from_hub(r, 416, 20, 364)
 
@@ -1265,6 +1265,9 @@ One step is one frame; a command runs just before its step.""")
             hops(lambda s: s.x >= 1058 and s.y == 184 and s.ys == 0))
     hop_from(r, "the orange shots", 1062, range(0, 90, 3),
              hops(lambda s: s.x >= 1356 and s.y == 184 and s.ys == 0))
+    if bonus:
+        level9_bonus(r)
+        return
 
     r.comment("Down to the lower floor and under the slab: a laser eats the first\n"
               "gun's shots, the cyan check gate the second's; the third's cyan shots\n"
@@ -1276,10 +1279,36 @@ One step is one frame; a command runs just before its step.""")
     take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 21, "level9.txt")
 
 
+@plan("level9_bonus.txt")
+def level9_bonus_plan(replay):
+    level9(replay, bonus=True)
+
+
+def level9_bonus(r):
+    r.comment("A running jump from the end of the upper floor onto the slab, then\n"
+              "over the three guns in its holes: their shots go down, not up.")
+    run_jump(r, 1436, lambda s: s.x >= 1500 and s.y == 244, "onto the slab")
+    for gun, slab in ((1560, 1590), (1650, 1680), (1740, 1770)):
+        over_gun(r, gun, slab)
+    r.comment("On the bonus portal, beside the last gun.")
+    r.do("tap E")
+    r.until("level 9 starts", lambda s: s.level == 9, limit=2)
+    r.save("level9_bonus.txt")
+
+
+def over_gun(r, gun, slab):
+    """On the slab, jumps over the gun at `gun` onto the slab beyond, whose
+    left edge is at `slab`."""
+    walk(r, "RIGHT", "the foot of a gun", lambda s: s.x >= gun - 16)
+    r.do("tap SPACE")
+    r.until("over the gun", lambda s: s.x >= slab + 2 and s.y == 244 and s.ys == 0, limit=100)
+    stop(r)
+
+
 @plan("level10.txt")
-def level10(replay):
-    r = Recorder(replay, """
-Level10 (id 21) from the hub's eighth button to the exit portal.
+def level10(replay, bonus=False):
+    r = Recorder(replay, f"""
+Level10 (id 21) from the hub's eighth button to the {"bonus" if bonus else "exit"} portal.
 One step is one frame; a command runs just before its step.""")
     from_hub(r, 480, 21, 364)
 
@@ -1295,6 +1324,9 @@ One step is one frame; a command runs just before its step.""")
     r.wait(420)
     run_jump(r, 910, lambda s: s.x >= 992 and s.y == 364, "the spike pit")
     walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+    if bonus:
+        level10_bonus(r)
+        return
 
     r.comment("At the door: the monster in the box above opens it while it stands on\n"
               "the plate. Walk through then.")
@@ -1302,7 +1334,26 @@ One step is one frame; a command runs just before its step.""")
     attempt(r, "the door", range(0, 400, 4),
             step_onto("RIGHT", lambda s: s.x >= 1445, limit=60))
     walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+
+    r.comment("Strobe on, rate 4: the cyan monster in the low passage only kills in a\n"
+              "flash. Meet it head-on between two flashes and walk through it.")
+    stop(r)
+    strobe_on(r, 4)
+    timed(r, "the cyan monster", lambda s: s.x >= 1742, waits=range(0, 320, 2), limit=200)
     take_portal(r, lambda s: s.x >= 1802, 22, "level10.txt")
+
+
+@plan("level10_bonus.txt")
+def level10_bonus_plan(replay):
+    level10(replay, bonus=True)
+
+
+def level10_bonus(r):
+    r.comment("Up the ladder beside the box onto its roof, and along it to the bonus portal.")
+    walk(r, "RIGHT", "the ladder", lambda s: s.x >= 1052)
+    climb(r, 180, 1081, 184, "the roof")
+    take_portal(r, lambda s: s.x >= 1322 and s.y == 184, 10, "level10_bonus.txt",
+                what="on the bonus portal")
 
 
 def jump_onto(landed, limit=120):
@@ -1361,6 +1412,102 @@ One step is one frame; a command runs just before its step.""")
     use(r, 332, "the reset switch")
     attempt(r, "the crusher", range(0, 40, 2), step_onto("RIGHT", lambda s: s.x >= 510, limit=150))
     take_portal(r, lambda s: s.x >= 572 and s.y == 364, 20, "draftLevel8.txt")
+
+
+@plan("draftLevel9.txt")
+def draft_level9(replay):
+    r = Recorder(replay, """
+draftLevel9 (id 9), the bonus room behind Level9, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 9")
+    r.until("the player lands", lambda s: s.level == 9 and s.y == 184 and s.ys == 0)
+
+    r.comment("Watch the orange shots race along the floor for a while, then strobe on,\n"
+              "rate 4: they hang between flashes, and the cyan shots only hurt in a\n"
+              "flash. Off the ledge into the crossfire and on to the foot of the ladder\n"
+              "by the orange gun, hopping the hanging shots and slipping under the\n"
+              "white stream.")
+    r.wait(100)
+    strobe_on(r, 4)
+    attempt(r, "the crossfire", range(0, 120, 3),
+            hops(lambda s: s.x >= 460 and s.y == 364 and s.ys == 0, limit=500))
+    r.until("standing", lambda s: s.xs == 0)
+
+    r.comment("Up the ladder through the cyan shots between two flashes, and onto\n"
+              "the exit ledge.")
+    attempt(r, "the ladder", range(0, 90, 2), climb_to(182, 482, 184))
+    take_portal(r, lambda s: s.x >= 572, 21, "draftLevel9.txt")
+
+
+def climb_to(top, edge, floor):
+    """A try that climbs the ladder the player stands at to `top` and steps
+    right off it onto the floor at `floor`, alive."""
+    def tryit(rec):
+        if not through(rec, "UP", lambda s: s.y <= top, 400):
+            return False
+        if not through(rec, "RIGHT", lambda s: s.x >= edge and s.y == floor and s.ys == 0, 100):
+            return False
+        rec.do("up UP")
+        rec.do("up RIGHT")
+        return True
+    return tryit
+
+
+# Monster patrols in draftLevel10, in monster x: a node in column k turns a
+# monster whose left edge lies strictly between 30k - 30 and 30k + 32.
+def node_span(col):
+    return (30 * col - 30, 30 * col + 32)
+
+
+def herded(start_x, fixed, gate, flips, first):
+    """Where a monster walking left from `start_x` is after each step from
+    the step `first` on: it turns on entering a fixed node's span or, while
+    it is on, the gate node's; the gate goes off and on at the steps
+    `flips`."""
+    def at(step):
+        x, v, on = start_x, -1, True
+        for s in range(first, step + 1):
+            if s in flips:
+                on = not on
+            x += v
+            spans = fixed + ([gate] if on else [])
+            if any(lo < x < hi for lo, hi in spans):
+                v = -v
+        return x, v
+    return at
+
+
+@plan("draftLevel10.txt")
+def draft_level10(replay):
+    r = Recorder(replay, """
+draftLevel10 (id 10), the bonus room behind Level10, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 10")
+    first = r.until("level 10 is current", lambda s: s.level == 10).step
+    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+
+    def herd(lever_x, start_x, fixed, gate, inside, what):
+        use(r, lever_x, f"{what}'s lever")
+        flips = {r.now - 1}
+        monster = herded(start_x, fixed, gate, flips, first)
+        r.comment(f"Once {what} has walked past its node onto the plate, the lever again:\n"
+                  "the node now keeps it there.")
+        r.until(f"{what} turns on its plate",
+                lambda s: inside(monster(s.step)[0]) and monster(s.step)[1] != monster(s.step - 1)[1],
+                limit=600)
+        r.do("tap E")
+        r.wait(2)
+
+    r.comment("The left lever lets the upper monster walk on over its plate.")
+    herd(92, 90, [node_span(1), node_span(8)], node_span(5), lambda x: x > 190, "the upper monster")
+    r.comment("The right lever does the same for the lower one.")
+    herd(392, 540, [node_span(12), node_span(19)], node_span(15), lambda x: x < 410, "the lower monster")
+    r.comment("Both plates are held: the door is open.")
+    take_portal(r, lambda s: s.x >= 566, 22, "draftLevel10.txt")
+
+
 @plan("draftLevel4.txt")
 def draft_level4(replay):
     r = Recorder(replay, """
