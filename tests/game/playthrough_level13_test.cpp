@@ -1,11 +1,11 @@
 // Level13, the finale (level id 24, the hub's eleventh button), played from
 // the hub to the exit portal into the end room: the colour route of filters
-// and check gates, the turret whose shots the cyan check gate stops only
-// while the player is white, the relay whose platforms the laser takes
-// unless the monster holds it off from the plate in its box, the trap
-// spikes, and the key that opens the hatch to the shaft. The script dies
-// twice on purpose: once in the spike with the strobe off, once riding a
-// platform into the laser.
+// and check gates, the turrets (the cyan check gate stops the corridor gun's
+// shots only while the player is white), the relay of two guns whose first
+// platforms the laser takes unless the monster holds it off from the plate
+// in its box, the trap spikes, and the key that opens the hatch to the
+// shaft. The script dies twice on purpose: once in the spike with the strobe
+// off, once riding a platform into the laser.
 
 #include <algorithm>
 #include <cmath>

@@ -2004,7 +2004,7 @@ One step is one frame; a command runs just before its step.""")
     r.comment("Cyan again, the gate opens for the player and the shots alike: from a\n"
               "flash on, walk through them between flashes and jump the gun.")
     r.until("a flash", lambda s: s.pulse, limit=100)
-    attempt(r, "the turret's shots", range(60),
+    attempt(r, "the turrets' shots", range(60),
             finale_try(("RIGHT", lambda s: s.x >= 1165, "tap SPACE"),
                        ("RIGHT", lambda s: s.x >= 1240 and s.y == 364 and s.ys == 0, None)))
 
