@@ -174,13 +174,12 @@ void loads(bool firstOnly, bool traceSites, bool cold, const std::string& firstN
                     steps, Warmup::slices(), Warmup::milliseconds(), Warmup::done() ? "done" : "not done");
     }
     // Every written level with an id (the first load is Level1's).
-    const int ids[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 30, 1, 2, 3, 4, 5, 6, 7, 8, 11};
-    const char* names[] = {"Level1",      "Level2",      "Level3",      "Level4",      "Level5",
-                           "Level6",      "Level7",      "Level8",      "Level9",      "Level10",
-                           "Level11",
-                           "Level12",     "EndLevel",    "draftLevel1", "draftLevel2", "draftLevel3",
-                           "draftLevel4", "draftLevel5", "draftLevel6", "draftLevel7", "draftLevel8",
-                           "draftLevel11"};
+    const int ids[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 30, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const char* names[] = {"Level1",      "Level2",      "Level3",      "Level4",       "Level5",
+                           "Level6",      "Level7",      "Level8",      "Level9",       "Level10",
+                           "Level11",     "Level12",     "Level13",     "EndLevel",     "draftLevel1",
+                           "draftLevel2", "draftLevel3", "draftLevel4", "draftLevel5",  "draftLevel6",
+                           "draftLevel7", "draftLevel8", "draftLevel9", "draftLevel10", "draftLevel11"};
     constexpr int count = static_cast<int>(sizeof ids / sizeof ids[0]);
     int firstIndex = 0;
     for (int i = 0; i < count; ++i)
@@ -323,13 +322,16 @@ int main(int argc, char** argv) {
         {"Level6", "level6.txt"},           {"Level6 bonus", "level6_bonus.txt"},
         {"Level7", "level7.txt"},           {"Level7 bonus", "level7_bonus.txt"},
         {"Level8", "level8.txt"},           {"Level8 bonus", "level8_bonus.txt"},
-        {"Level9", "level9.txt"},           {"Level10", "level10.txt"},
+        {"Level9", "level9.txt"},           {"Level9 bonus", "level9_bonus.txt"},
+        {"Level10", "level10.txt"},         {"Level10 bonus", "level10_bonus.txt"},
         {"Level11", "level11.txt"},
         {"Level11 bonus", "level11_bonus.txt"}, {"Level12", "level12.txt"},
+        {"Level13", "level13.txt"},
         {"draftLevel2", "draftLevel2.txt"}, {"draftLevel3", "draftLevel3.txt"},
         {"draftLevel4", "draftLevel4.txt"}, {"draftLevel5", "draftLevel5.txt"},
         {"draftLevel6", "draftLevel6.txt"}, {"draftLevel7", "draftLevel7.txt"},
-        {"draftLevel8", "draftLevel8.txt"}, {"draftLevel11", "draftLevel11.txt"},
+        {"draftLevel8", "draftLevel8.txt"}, {"draftLevel9", "draftLevel9.txt"},
+        {"draftLevel10", "draftLevel10.txt"}, {"draftLevel11", "draftLevel11.txt"},
     };
     for (const auto& entry : scripts) play(entry[0], entry[1], 600);
     std::printf("Resident memory, headless: %.1f MB\n", residentKb() / 1024.0);

@@ -18,9 +18,10 @@ using Clock = std::chrono::steady_clock;
 // A slice stops taking new items once it has run this long.
 constexpr double kSliceMs = 3.0;
 
-// Heap memory touched ahead: more than the largest level's objects take.
+// Heap memory touched ahead: about what the largest level (Level13, some
+// 3,000 blocks) takes when it is made.
 constexpr size_t kHeapPiece = 64 * 1024;  // below the allocator's own mmap threshold
-constexpr int kHeapPieces = 32;
+constexpr int kHeapPieces = 96;
 
 struct State {
     bool listed = false;

@@ -255,3 +255,22 @@ TEST_F(ImageTest, AKeptLayerIsRemadeForTheNextRepeatedDraw) {
         ASSERT_EQ(pixels(*target), pixels(*reference)) << "at " << at.x << "," << at.y;
     }
 }
+
+// An image wholly outside the target is skipped before the copy: at every
+// place around each edge, in and out by fractions of a pixel, the target
+// must come out as the plain merge leaves it.
+TEST_F(ImageTest, AnImageOffTheTargetIsSkippedExactlyWhereTheCopyWouldDrawNothing) {
+    auto pic = sprite(9, 6, 10);
+    Image img(pic);
+    const double xs[] = {-10, -9.5, -9.49, -8.5, -8.51, -1, 0, 30, 63, 63.49, 63.5, 63.51, 64, 70};
+    const double ys[] = {-7, -6.5, -6.49, -5.5, -5.51, 0, 20, 47, 47.49, 47.5, 47.51, 48, 55};
+    for (double x : xs) {
+        for (double y : ys) {
+            auto target = scene(12);
+            img.render(target, Point(x, y), Point(0, 0));
+            auto reference = scene(12);
+            reference->copyPixels(*img._buffer, img._buffer->rect(), Point(x, y), true);
+            ASSERT_EQ(pixels(*target), pixels(*reference)) << "at " << x << "," << y;
+        }
+    }
+}

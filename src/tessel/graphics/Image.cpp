@@ -243,6 +243,12 @@ void Image::render(const platform::BitmapDataPtr& target, const platform::Point&
 
     const double sx = scaleX * scale, sy = scaleY * scale;
     if (angle == 0 && sx == 1 && sy == 1 && !blend) {
+        // Wholly outside the target (most of a large level's blocks): the copy
+        // would land nowhere. The copy places its corner at floor(v + 0.5).
+        const double left = _point.x + 0.5, top = _point.y + 0.5;
+        if (left >= target->width() || top >= target->height() || left < 1 - _bufferRect.width ||
+            top < 1 - _bufferRect.height)
+            return;
         target->copyPixels(*_buffer, _bufferRect, _point, true);
         return;
     }
