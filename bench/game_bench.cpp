@@ -212,7 +212,9 @@ void loads(bool firstOnly, bool traceSites, bool cold, const std::string& firstN
     }
 }
 
-void play(const char* name, const char* script, int extraSteps, bool traceSites) {
+// The script's steps from its first level on; a script that goes on into a
+// level with a script of its own (Level12's into Level13) stops there.
+void play(const char* name, const char* script, int extraSteps, bool traceSites, int stopAtLevel) {
     replay::Driver d;
     if (traceSites) sites::start();
     auto commands = replay::parseScript(readFile(std::string(QUORVAIN_SOURCE_DIR) +
@@ -235,7 +237,7 @@ void play(const char* name, const char* script, int extraSteps, bool traceSites)
             else
                 for (const auto& e : replay::eventsOf(c)) events.push_back(e);
         }
-        if (stop) break;
+        if (stop || (stopAtLevel > 0 && d.currentLevel() == stopAtLevel)) break;
         const int levelBefore = d.currentLevel();
         const tessel::World* worldBefore = tessel::TSL::_world.get();
         // Sites are counted from the level's second second on, as the figure.
@@ -306,8 +308,8 @@ int main(int argc, char** argv) {
     if (!traceSites) loads(mode == "first", false, cold, firstName);
     if (mode == "loadsites") loads(true, true, cold, firstName);
     if (mode == "loads" || mode == "first" || mode == "loadsites") return 0;
-    auto play = [&](const char* name, const char* script, int extraSteps) {
-        if (only.empty() || only == name) ::play(name, script, extraSteps, traceSites);
+    auto play = [&](const char* name, const char* script, int extraSteps, int stopAtLevel = 0) {
+        if (only.empty() || only == name) ::play(name, script, extraSteps, traceSites, stopAtLevel);
     };
     std::printf("Step + render per level, playthrough scripts (goal: median <= 0.15 ms, p99 <= 0.3 ms; 0 allocations):\n");
     play("Level1", "level1.txt", 600);
@@ -325,7 +327,7 @@ int main(int argc, char** argv) {
         {"Level9", "level9.txt"},           {"Level9 bonus", "level9_bonus.txt"},
         {"Level10", "level10.txt"},         {"Level10 bonus", "level10_bonus.txt"},
         {"Level11", "level11.txt"},
-        {"Level11 bonus", "level11_bonus.txt"}, {"Level12", "level12.txt"},
+        {"Level11 bonus", "level11_bonus.txt"},
         {"Level13", "level13.txt"},
         {"draftLevel2", "draftLevel2.txt"}, {"draftLevel3", "draftLevel3.txt"},
         {"draftLevel4", "draftLevel4.txt"}, {"draftLevel5", "draftLevel5.txt"},
@@ -333,6 +335,7 @@ int main(int argc, char** argv) {
         {"draftLevel8", "draftLevel8.txt"}, {"draftLevel9", "draftLevel9.txt"},
         {"draftLevel10", "draftLevel10.txt"}, {"draftLevel11", "draftLevel11.txt"},
     };
+    play("Level12", "level12.txt", 600, 24);
     for (const auto& entry : scripts) play(entry[0], entry[1], 600);
     std::printf("Resident memory, headless: %.1f MB\n", residentKb() / 1024.0);
     return 0;
