@@ -54,9 +54,9 @@ public:
         ++shown;
     }
     bool presentPicture(const platform::BitmapData& picture, const platform::Matrix& placement,
-                        uint32_t background) override {
+                        uint32_t background, const platform::Rectangle* changed) override {
         auto t = Clock::now();
-        bool ok = SdlBackend::presentPicture(picture, placement, background);
+        bool ok = SdlBackend::presentPicture(picture, placement, background, changed);
         times.push_back(msSince(t));
         ++shown;
         return ok;
