@@ -41,6 +41,7 @@ const Layout kLayouts[] = {
     {"fractional scale and move", 100, 80, 300, 200, Matrix(1.7, 0, 0, 1.3, 10.25, 3.75)},
     {"reaching out at the top left", 100, 80, 150, 100, Matrix(2, 0, 0, 2, -15.5, -7)},
     {"reaching out at the bottom right", 100, 80, 150, 100, Matrix(2.5, 0, 0, 3, 40, 30.5)},
+    {"more than four times its size", 20, 10, 150, 80, Matrix(5.3, 0, 0, 6.1, 3.5, 2)},
 };
 
 // Every pixel its own colour.

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/detail/CairoUtil.h"
 
 namespace platform::sdl {
@@ -82,6 +86,8 @@ bool ScaledOutput::setLayout(int pictureWidth, int pictureHeight, const Matrix& 
         std::fill(ymap_.begin(), ymap_.end(), -1);
     }
     firstShowing(xmap_, std::max(pictureWidth, 0), box_.x0, box_.x1, xfirst_);
+    longestRun_ = 0;
+    for (size_t i = 0; i + 1 < xfirst_.size(); ++i) longestRun_ = std::max(longestRun_, xfirst_[i + 1] - xfirst_[i]);
     firstShowing(ymap_, std::max(pictureHeight, 0), box_.y0, box_.y1, yfirst_);
     if (box_.empty()) box_ = PixelBox();
     return true;
@@ -115,11 +121,31 @@ void ScaledOutput::fillBorders(uint8_t* out, int pitch, uint32_t color) const {
     fill(box_.x1, box_.y0, outW_, box_.y1);
 }
 
+void ScaledOutput::drawRow(const uint32_t* picture, uint32_t* out, int x0, int x1, uint32_t orMask) const {
+    int x = x0;
+#ifdef __SSE2__
+    // Each picture pixel fills its run of output pixels with one 4-pixel
+    // store; the next run starts where this one ends, so the store's spare
+    // pixels are overwritten (runs of 0, when shrinking, overwrite nothing
+    // of their own). The last few output pixels are gathered one by one.
+    if (longestRun_ <= 4) {
+        const int32_t* first = xfirst_.data();
+        // x0 is the first output pixel of the run of the column it shows.
+        int column = xmap_[x0];
+        while (x + 4 <= x1 && column < pictureW_) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_set1_epi32(static_cast<int>(picture[column] | orMask)));
+            x = first[++column];
+        }
+    }
+#endif
+    const int32_t* xmap = xmap_.data();
+    for (; x < x1; ++x) out[x] = picture[xmap[x]] | orMask;
+}
+
 PixelBox ScaledOutput::draw(const uint8_t* picture, int stride, const PixelBox& part, uint8_t* out, int pitch,
                             uint32_t orMask) const {
     const PixelBox r = outputOf(part);
     if (r.empty()) return r;
-    const int32_t* xmap = xmap_.data();
     const size_t rowBytes = static_cast<size_t>(r.x1 - r.x0) * 4;
     int lastRow = -1;
     const uint32_t* lastOut = nullptr;
@@ -132,7 +158,7 @@ PixelBox ScaledOutput::draw(const uint8_t* picture, int stride, const PixelBox& 
             continue;
         }
         const auto* s = reinterpret_cast<const uint32_t*>(picture + static_cast<size_t>(sy) * stride);
-        for (int x = r.x0; x < r.x1; ++x) o[x] = s[xmap[x]] | orMask;
+        drawRow(s, o, r.x0, r.x1, orMask);
         lastRow = sy;
         lastOut = o;
     }

@@ -38,6 +38,9 @@ public:
                   uint32_t orMask) const;
 
 private:
+    // Output pixels [x0, x1) of one row (x0 the first output pixel of its
+    // picture column) from the picture row `picture`.
+    void drawRow(const uint32_t* picture, uint32_t* out, int x0, int x1, uint32_t orMask) const;
     int pictureW_ = -1, pictureH_ = -1, outW_ = -1, outH_ = -1;
     Matrix placement_;
     // Output column (row) to the picture column (row) it shows, -1 outside.
@@ -46,6 +49,7 @@ private:
     // a later one; entry `width` (`height`) is the end of the picture box.
     std::vector<int32_t> xfirst_, yfirst_;
     PixelBox box_;
+    int longestRun_ = 0;  // most output columns showing one picture column
 };
 
 }  // namespace platform::sdl
