@@ -88,6 +88,16 @@ bool ScaledOutput::setLayout(int pictureWidth, int pictureHeight, const Matrix& 
     firstShowing(xmap_, std::max(pictureWidth, 0), box_.x0, box_.x1, xfirst_);
     longestRun_ = 0;
     for (size_t i = 0; i + 1 < xfirst_.size(); ++i) longestRun_ = std::max(longestRun_, xfirst_[i + 1] - xfirst_[i]);
+    // Near its own size the picture's rows go out as long stretches of
+    // consecutive pixels, cheaper copied as they are.
+    spans_.clear();
+    for (int x = box_.x0; x < box_.x1;) {
+        int end = x + 1;
+        while (end < box_.x1 && xmap_[end] == xmap_[end - 1] + 1) ++end;
+        spans_.push_back(Span{x, xmap_[x], end - x});
+        x = end;
+    }
+    useSpans_ = !spans_.empty() && spans_.size() * 8 <= static_cast<size_t>(box_.x1 - box_.x0);
     firstShowing(ymap_, std::max(pictureHeight, 0), box_.y0, box_.y1, yfirst_);
     if (box_.empty()) box_ = PixelBox();
     return true;
@@ -121,8 +131,18 @@ void ScaledOutput::fillBorders(uint8_t* out, int pitch, uint32_t color) const {
     fill(box_.x1, box_.y0, outW_, box_.y1);
 }
 
-void ScaledOutput::drawRow(const uint32_t* picture, uint32_t* out, int x0, int x1, uint32_t orMask) const {
+void ScaledOutput::drawRow(const uint32_t* picture, uint32_t* out, int x0, int x1, size_t span,
+                           uint32_t orMask) const {
     int x = x0;
+    if (useSpans_) {
+        for (; span < spans_.size() && x < x1; ++span) {
+            const Span& sp = spans_[span];
+            const int end = std::min(sp.out + sp.len, x1);
+            const uint32_t* from = picture + sp.src + (x - sp.out);
+            for (uint32_t* o = out + x; x < end; ++x) *o++ = *from++ | orMask;
+        }
+        return;
+    }
 #ifdef __SSE2__
     // Each picture pixel fills its run of output pixels with one 4-pixel
     // store; the next run starts where this one ends, so the store's spare
@@ -147,6 +167,10 @@ PixelBox ScaledOutput::draw(const uint8_t* picture, int stride, const PixelBox& 
     const PixelBox r = outputOf(part);
     if (r.empty()) return r;
     const size_t rowBytes = static_cast<size_t>(r.x1 - r.x0) * 4;
+    // The stretch holding the first output pixel drawn.
+    const size_t span = static_cast<size_t>(
+        std::upper_bound(spans_.begin(), spans_.end(), r.x0, [](int x, const Span& sp) { return x < sp.out + sp.len; }) -
+        spans_.begin());
     int lastRow = -1;
     const uint32_t* lastOut = nullptr;
     for (int y = r.y0; y < r.y1; ++y) {
@@ -158,7 +182,7 @@ PixelBox ScaledOutput::draw(const uint8_t* picture, int stride, const PixelBox& 
             continue;
         }
         const auto* s = reinterpret_cast<const uint32_t*>(picture + static_cast<size_t>(sy) * stride);
-        drawRow(s, o, r.x0, r.x1, orMask);
+        drawRow(s, o, r.x0, r.x1, span, orMask);
         lastRow = sy;
         lastOut = o;
     }

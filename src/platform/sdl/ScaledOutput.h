@@ -39,8 +39,8 @@ public:
 
 private:
     // Output pixels [x0, x1) of one row (x0 the first output pixel of its
-    // picture column) from the picture row `picture`.
-    void drawRow(const uint32_t* picture, uint32_t* out, int x0, int x1, uint32_t orMask) const;
+    // picture column, inside stretch `span`) from the picture row `picture`.
+    void drawRow(const uint32_t* picture, uint32_t* out, int x0, int x1, size_t span, uint32_t orMask) const;
     int pictureW_ = -1, pictureH_ = -1, outW_ = -1, outH_ = -1;
     Matrix placement_;
     // Output column (row) to the picture column (row) it shows, -1 outside.
@@ -50,6 +50,12 @@ private:
     std::vector<int32_t> xfirst_, yfirst_;
     PixelBox box_;
     int longestRun_ = 0;  // most output columns showing one picture column
+    // Stretches of output columns showing consecutive picture columns, in order.
+    struct Span {
+        int32_t out, src, len;
+    };
+    std::vector<Span> spans_;
+    bool useSpans_ = false;  // few and long: rows are copied stretch by stretch
 };
 
 }  // namespace platform::sdl
