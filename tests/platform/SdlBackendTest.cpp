@@ -217,6 +217,25 @@ TEST_F(Sdl, ThePictureIsScaledIntoTheWindowAndOnlyTheChangedPartRedrawn) {
     EXPECT_EQ(windowPixel(window, 10, 0), 0x0000FFu);
 }
 
+TEST(SdlOpen, ReadsNoComposeTableUnlessTheUserChoseOne) {
+    // The game reads keys, never composed text: X is pointed at an empty
+    // table, but a table the user chose stays theirs.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    WindowSettings s;
+    for (const char* chosen : {static_cast<const char*>(nullptr), "/home/someone/.XCompose"}) {
+        if (chosen) setenv("XCOMPOSEFILE", chosen, 1);
+        else unsetenv("XCOMPOSEFILE");
+        {
+            SdlBackend b;
+            ASSERT_TRUE(b.open(s)) << SDL_GetError();
+            const char* now = std::getenv("XCOMPOSEFILE");
+            ASSERT_NE(now, nullptr);
+            EXPECT_STREQ(now, chosen ? chosen : "/dev/null");
+        }
+        unsetenv("XCOMPOSEFILE");
+    }
+}
+
 TEST(SdlMessageBox, WithoutADisplayItReportsFailure) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
