@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/sdl/KeyMap.h"
@@ -39,18 +40,21 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::open(const WindowSettings& settings) {
     if (window_) return true;
     if (!initialized_) {
-        // Measured under X without a GPU: drawing into the window's own
-        // pixels starts several times faster, needs a fraction of the memory
-        // and less CPU at 1920 x 1080 than any renderer, and far less than
-        // anything going through a software OpenGL stack. The environment
-        // can still choose otherwise.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // The game reads keys, never composed text, so X need not read the
         // locale's compose table, the largest part of opening the display.
         setenv("XCOMPOSEFILE", "/dev/null", 0);
         if (SDL_InitSubSystem(kSubsystems) != 0) return false;
         initialized_ = true;
         requireVisibleVideoDriver();
+        // Measured under X without a GPU: drawing into the window's own
+        // pixels starts several times faster, needs a fraction of the memory
+        // and less CPU at 1920 x 1080 than any renderer, and far less than
+        // anything going through a software OpenGL stack. Drivers without
+        // pixels of their own (Wayland) keep SDL's renderer behind them. The
+        // environment can still choose otherwise.
+        const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "x11" || driver == "dummy" || driver == "offscreen")
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         start_ = SDL_GetTicks64();
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
@@ -229,14 +233,12 @@ void SdlBackend::waitUntil(int64_t deadlineMs) {
     }
 }
 
-SDL_Surface* SdlBackend::windowPixels(bool& fresh) {
-    fresh = false;
+SDL_Surface* SdlBackend::windowPixels() {
     if (!window_) return nullptr;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s || s->format->BytesPerPixel != 4) return nullptr;
     if (s != surface_) {
         surface_ = s;
-        fresh = true;
         bordersDrawn_ = pictureDrawn_ = false;
     }
     return s;
@@ -245,8 +247,7 @@ SDL_Surface* SdlBackend::windowPixels(bool& fresh) {
 void SdlBackend::present(const BitmapData& frame) {
     if (!window_ || frame.disposed() || frame.width() < 1 || frame.height() < 1) return;
     cairo_surface_t* pixels = frame.surface();
-    bool fresh = false;
-    SDL_Surface* out = windowPixels(fresh);
+    SDL_Surface* out = windowPixels();
     if (!pixels || !out) return;
     cairo_surface_flush(pixels);
     const int w = std::min(frame.width(), out->w), h = std::min(frame.height(), out->h);
@@ -265,8 +266,7 @@ bool SdlBackend::presentPicture(const BitmapData& picture, const Matrix& placeme
     if (!window_ || picture.disposed() || picture.width() < 1 || picture.height() < 1) return false;
     cairo_surface_t* pixels = picture.surface();
     if (!pixels || cairo_image_surface_get_format(pixels) != CAIRO_FORMAT_RGB24) return false;
-    bool fresh = false;
-    SDL_Surface* out = windowPixels(fresh);
+    SDL_Surface* out = windowPixels();
     if (!out) return false;
     // The picture's pixels go in as they are: only the window formats they already are.
     const Uint32 format = out->format->format;

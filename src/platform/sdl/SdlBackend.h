@@ -1,6 +1,6 @@
 #pragma once
 // The game's host: one SDL window, its event pump, and the window's own
-// pixels (no renderer), into which the screen is scaled on the CPU.
+// pixels (no renderer of ours), into which the screen is scaled on the CPU.
 
 #include <cstdint>
 #include <deque>
@@ -47,9 +47,9 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
-    // The window's pixels, or null; `fresh` is set when they were (re)made,
-    // so that nothing drawn before is in them.
-    SDL_Surface* windowPixels(bool& fresh);
+    // The window's pixels, or null. When SDL made them anew, nothing drawn
+    // before is in them: the borders and the picture are marked undrawn.
+    SDL_Surface* windowPixels();
     void startJoysticks();
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's pixels as last fetched
