@@ -126,7 +126,10 @@ TEST_F(Sdl, WaitingReturnsForAnEventWithoutEatingIt) {
 }
 
 TEST_F(Sdl, PluggedJoystickIsOpenedAndReportsScaledAxes) {
-    // Joysticks start with the loop's first wait, not with the window.
+    // Joysticks start with a wait of the loop a little after the window
+    // opened, not with the window.
+    EXPECT_FALSE(backend.joysticksStarted());
+    backend.waitUntil(200);
     EXPECT_FALSE(backend.joysticksStarted());
     backend.waitUntil(backend.now());
     ASSERT_TRUE(backend.joysticksStarted());

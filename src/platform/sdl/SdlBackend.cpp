@@ -16,8 +16,11 @@ namespace platform::sdl {
 
 namespace {
 
-// Joysticks are started later, by the loop's first wait.
+// Joysticks are started later, by the loop's waits.
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+// Their device scan waits this long after the window opened: by then the
+// first frames are out, which the scan would otherwise hold back.
+constexpr int64_t kJoysticksAfterMs = 200;
 
 double axisValue(Sint16 v) { return std::clamp(v / 32767.0, -1.0, 1.0); }
 
@@ -212,8 +215,7 @@ bool SdlBackend::pollEvent(RawEvent& out) {
 
 void SdlBackend::waitUntil(int64_t deadlineMs) {
     if (!initialized_) return;
-    // The first frame is out: time to scan for joysticks.
-    startJoysticks();
+    if (!joysticksStarted_ && now() >= kJoysticksAfterMs) startJoysticks();
     if (!pending_.empty()) return;
     for (;;) {
         int64_t left = deadlineMs - now();

@@ -39,9 +39,10 @@ public:
     // hear of. Public for the backend's own tests.
     bool translate(const SDL_Event& ev, RawEvent& out);
 
-    // True once the joystick subsystem runs: it starts at the loop's first
-    // wait, after the first frame, so that its device scan does not hold
-    // the window back. Devices present then arrive as hot-plugged ones.
+    // True once the joystick subsystem runs: it starts at the first of the
+    // loop's waits 200 ms or more after the window opened, so that its
+    // device scan does not hold the first frames back. Devices present then
+    // arrive as hot-plugged ones.
     bool joysticksStarted() const { return joysticksStarted_; }
     // The window, for tests and benchmarks; null until open() succeeds.
     SDL_Window* window() const { return window_; }
