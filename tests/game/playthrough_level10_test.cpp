@@ -1,7 +1,9 @@
 // Level10 (level id 21, hub button 8) played from the hub to its exit portal
 // past the monsters, without a death; on the way the lever sends the second
 // monster into the spike pit, the boxed monster holds the door open exactly
-// while it stands on the plate, and the gun's monsters die at the laser.
+// while it stands on the plate, the gun's monsters die at the laser and the
+// player walks through the cyan monster between flashes. And from the hub
+// up the ladder by the box to the bonus portal on its roof.
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +14,7 @@
 #include "game/TheWorld.h"
 #include "game/objects/TheDoor.h"
 #include "game/objects/TheMonster.h"
-#include "playthrough_support.h"
+#include "playthrough_levels.h"
 
 using namespace playthrough;
 
@@ -39,15 +41,16 @@ TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
     EXPECT_EQ(start->step, play.stepOf("click", "480") + 1);
 
     auto placed = entitiesOf("TheMonster");
-    ASSERT_EQ(placed.size(), 3u);
-    EXPECT_EQ(TheWorld::monsterCount, 3);
-    std::shared_ptr<TheMonster> pitMonster, boxMonster;
+    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_EQ(TheWorld::monsterCount, 4);
+    std::shared_ptr<TheMonster> pitMonster, boxMonster, cyanMonster;
     for (const auto& e : placed) {
         auto m = std::static_pointer_cast<TheMonster>(e);
-        if (m->startY == 360) pitMonster = m;
-        if (m->startY == 240) boxMonster = m;
+        if (m->strobeMode == 1) cyanMonster = m;
+        else if (m->startY == 360 && m->startX < 1200) pitMonster = m;
+        else if (m->startY == 240) boxMonster = m;
     }
-    ASSERT_TRUE(pitMonster && boxMonster);
+    ASSERT_TRUE(pitMonster && boxMonster && cyanMonster);
     auto doors = entitiesOf("TheDoor");
     ASSERT_EQ(doors.size(), 1u);
     auto door = std::static_pointer_cast<TheDoor>(doors[0]);
@@ -71,6 +74,12 @@ TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
     std::vector<double> releasedLastX;
     std::vector<bool> releasedDied;
     std::vector<std::shared_ptr<TheMonster>> releasedOrder;
+    // Steps the player overlapped the cyan monster, and of those the ones
+    // that saw a flash with the two overlapping from before the step to
+    // after it (an overlap that starts or ends within the step may not be
+    // there when the monster looks).
+    int cyanTouches = 0, cyanTouchesOnFlash = 0;
+    bool flashNext = true, touchedBefore = false;
 
     play.playUntil(
         [&](const Snapshot& s) {
@@ -96,10 +105,17 @@ TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
                 openThen = !door->objState;
             }
 
+            const bool touched = cyanMonster->getWorld() && overlaps(s, cyanMonster->x, cyanMonster->y,
+                                                                     cyanMonster->x + 28, cyanMonster->y + 21);
+            cyanTouches += touched;
+            cyanTouchesOnFlash += touched && touchedBefore && flashNext;
+            touchedBefore = touched;
+            flashNext = cycleNow().pulse;
+
             mostMonsters = std::max(mostMonsters, TheWorld::monsterCount);
             for (const auto& e : entitiesOf("TheMonster")) {
                 auto m = std::static_pointer_cast<TheMonster>(e);
-                if (m == pitMonster || m == boxMonster) continue;
+                if (m == pitMonster || m == boxMonster || m == cyanMonster) continue;
                 if (m->startY != 150) continue;  // released on the shelf
                 if (released.insert(m).second) releasedOrder.push_back(m);
             }
@@ -135,7 +151,7 @@ TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
     // The gun released monsters, up to the limit, and each one that died
     // died at the laser.
     EXPECT_GE(releasedOrder.size(), 2u);
-    EXPECT_LE(mostMonsters, 5);
+    EXPECT_LE(mostMonsters, 6);
     int diedAtLaser = 0;
     for (size_t i = 0; i < releasedOrder.size(); ++i) {
         if (!releasedDied[i]) continue;
@@ -145,9 +161,30 @@ TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
     }
     EXPECT_GE(diedAtLaser, 1);
 
+    // Through the cyan monster in the low passage, touching it only between
+    // flashes.
+    EXPECT_GT(cyanTouches, 0) << "the player never met the cyan monster";
+    EXPECT_EQ(cyanTouchesOnFlash, 0);
+
     auto exit = play.first([](const Snapshot& s) { return s.level == 22; });
     ASSERT_TRUE(exit) << "the exit portal was not taken";
     const long long e = exit->step;
     EXPECT_EQ(play.at(e - 1).portalUnder, 22);
     EXPECT_EQ(play.at(e).level, 22);
+}
+
+TEST(Level10Playthrough, UpTheLadderByTheBoxToTheBonusPortal) {
+    AssetsWithStandIns assets;
+    Playthrough play("level10_bonus.txt");
+    auto start = play.playUntil([](const Snapshot& s) { return s.level == kLevel; }, 30);
+    ASSERT_TRUE(start);
+    play.playAll();
+    expectNoDeath(play);
+    auto bonus = play.first([](const Snapshot& s) { return s.level == 10; });
+    ASSERT_TRUE(bonus) << "the bonus portal was not taken";
+    const Snapshot& before = play.at(bonus->step - 1);
+    EXPECT_EQ(before.portalUnder, 10);
+    // On the box's roof, six tiles above the floor, reached by the ladder.
+    EXPECT_EQ(before.y, start->y + 4 - 180);
+    EXPECT_TRUE(play.first([](const Snapshot& s) { return s.level == kLevel && s.onFence; }));
 }

@@ -1,11 +1,12 @@
 // Level9 (level id 20, hub button 7) played from the hub to its exit portal
 // past the projectile guns, without a death; on the way the shots that come
 // down through the last slab show what the laser and the cyan check gate
-// let through.
+// let through. And from the hub over the slab's guns to the bonus portal.
 
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "game/objects/CheckGate.h"
 #include "game/objects/LaserGate.h"
@@ -83,4 +84,30 @@ TEST(Level9Playthrough, PastTheGunsToTheExitPortal) {
     const long long e = play.stepOf("tap", "E");
     EXPECT_EQ(play.at(e - 1).portalUnder, 21);
     EXPECT_EQ(play.at(e).level, 21);
+}
+
+TEST(Level9Playthrough, OverTheSlabsGunsToTheBonusPortal) {
+    AssetsWithStandIns assets;
+    Playthrough play("level9_bonus.txt");
+    auto start = play.playUntil([](const Snapshot& s) { return s.level == kLevel; }, 30);
+    ASSERT_TRUE(start);
+    // The three guns in the slab's holes, which fire down through them.
+    std::vector<tessel::EntityPtr> slabGuns;
+    for (const auto& g : entitiesOf("ProjectileGun"))
+        if (g->y == 240) slabGuns.push_back(g);
+    ASSERT_EQ(slabGuns.size(), 3u);
+    play.playAll();
+    expectNoDeath(play);
+    // Over each of them, its shots going down and away from the player.
+    for (const auto& g : slabGuns) {
+        EXPECT_TRUE(play.first([&](const Snapshot& s) {
+            return s.level == kLevel && s.x < g->x + 30 && s.x + 13 > g->x && s.y + 26 <= g->y;
+        })) << "never over the gun at " << g->x;
+    }
+    auto bonus = play.first([](const Snapshot& s) { return s.level == 9; });
+    ASSERT_TRUE(bonus) << "the bonus portal was not taken";
+    const Snapshot& before = play.at(bonus->step - 1);
+    EXPECT_EQ(before.portalUnder, 9);
+    // On the slab, four tiles above the lower floor.
+    EXPECT_EQ(before.y, start->y + 4 - 120);
 }

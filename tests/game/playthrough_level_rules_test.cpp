@@ -8,12 +8,19 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/Assets.h"
 #include "game/TheWorld.h"
+#include "game/objects/ThePlayer.h"
+#include "platform/Lib.h"
+#include "tessel/TSL.h"
+#include "tessel/debug/Console.h"
+#include "tools/replay/ReplayDriver.h"
 
 namespace {
 
@@ -126,12 +133,24 @@ struct Level {
     }
 };
 
-class LevelRules : public ::testing::TestWithParam<const char*> {
+// Every level file the game's asset list names, by file name.
+std::vector<std::string> listedLevelFiles() {
+    std::vector<std::string> names;
+    const std::string prefix = "levels/";
+    for (const auto& id : Assets::idsOfType("levels")) {
+        EXPECT_EQ(id.rfind(prefix, 0), 0u) << id;
+        names.push_back(id.substr(prefix.size()));
+    }
+    return names;
+}
+
+class LevelRules : public ::testing::TestWithParam<std::string> {
 protected:
     Level level;
 
     void SetUp() override {
         const std::string path = kLevels + GetParam();
+        ASSERT_TRUE(std::filesystem::exists(path)) << path << " is listed but not written";
         // Grid lines end in a bare line feed: a carriage return would take a cell.
         auto parsed = level.doc.load_file(path.c_str(), pugi::parse_default & ~pugi::parse_eol);
         ASSERT_TRUE(parsed) << path << ": " << parsed.description();
@@ -322,17 +341,72 @@ TEST_P(LevelRules, PlatesLieInTheOpen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules,
-                         ::testing::Values("Level1.oel", "draftLevel1.oel", "EndLevel.oel",
-                                           "cameraTest.oel", "Level2.oel", "Level3.oel",
-                                           "Level4.oel", "Level5.oel", "Level6.oel",
-                                           "draftLevel2.oel", "draftLevel3.oel", "draftLevel4.oel",
-                                           "draftLevel5.oel", "draftLevel6.oel", "Level11.oel",
-                                           "draftLevel11.oel", "UnsavedLevel.oel",
-                                           "UnsavedLevel2.oel", "UnsavedLevel3.oel", "Level12.oel",
-                                           "Level7.oel", "Level8.oel", "Level9.oel", "draftLevel7.oel",
-                                           "draftLevel8.oel", "Level10.oel"),
+TEST_P(LevelRules, LoadsInTheGameWithoutAnErrorLine) {
+    std::vector<std::string> traced;
+    platform::setTraceHandler([&traced](const std::string& file, int line, const std::string& message) {
+        traced.push_back(file + ":" + std::to_string(line) + ": " + message);
+    });
+    {
+        replay::Driver game;
+        game.step();  // the hub
+        const auto& log = tessel::TSL::getConsole()->LOG;
+        size_t before = log.size();
+        const std::string file = "levels/" + GetParam();
+        int id = -1;
+        for (int i = 0; i <= 40 && id < 0; ++i)
+            if (TheWorld::levelPath(i) == file) id = i;
+        if (id >= 0) {
+            // As a portal or the hub starts it.
+            EXPECT_NO_THROW(game.startLevel(id));
+        } else {
+            bool started = false;
+            EXPECT_NO_THROW(started = game.startLevelFile(file));
+            EXPECT_TRUE(started);
+            // The file's level is made as level 0 before its bytes load,
+            // which says that 0 is no level id.
+            ASSERT_GT(log.size(), before);
+            EXPECT_EQ(log[before], "Invalid levelID!(0)");
+            ++before;
+        }
+        // A few steps, so that every object has acted once in its world.
+        for (int i = 0; i < 5; ++i) EXPECT_NO_THROW(game.step());
+        auto* world = tessel::TSL::getWorld().get();
+        ASSERT_NE(dynamic_cast<TheWorld*>(world), nullptr) << "the level is not current";
+        ASSERT_TRUE(TheWorld::player);
+        EXPECT_EQ(TheWorld::player->getWorld(), world) << "the level has no player of its own";
+        for (size_t i = before; i < log.size(); ++i) {
+            for (const char* word : {"Error", "Exception", "Invalid", "unknown"})
+                EXPECT_EQ(log[i].find(word), std::string::npos) << "console: " << log[i];
+        }
+    }
+    platform::setTraceHandler(nullptr);
+    EXPECT_TRUE(traced.empty()) << traced.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(GameLevels, LevelRules, ::testing::ValuesIn(listedLevelFiles()),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
+
+// Each main level from Level1 to Level11 (ids 12 to 22) holds the portal into
+// its bonus room, draftLevelN (id N).
+class BonusRoom : public ::testing::TestWithParam<int> {};
+
+TEST_P(BonusRoom, ItsMainLevelHoldsAPortalIntoIt) {
+    const int n = GetParam();
+    const std::string main = TheWorld::levelPath(11 + n);
+    ASSERT_EQ(main, "levels/Level" + std::to_string(n) + ".oel");
+    EXPECT_EQ(TheWorld::levelPath(n), "levels/draftLevel" + std::to_string(n) + ".oel");
+    pugi::xml_document doc;
+    const std::string path = std::string(QUORVAIN_ASSET_ROOT) + "/" + main;
+    ASSERT_TRUE(doc.load_file(path.c_str())) << path;
+    int portals = 0;
+    for (auto group : doc.document_element().children("Entities"))
+        for (auto node : group.children("levelPortal"))
+            if (node.attribute("levelID").as_int() == n) ++portals;
+    EXPECT_GE(portals, 1) << main << " has no portal to level " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels1To11, BonusRoom, ::testing::Range(1, 12),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });

@@ -1,9 +1,11 @@
-// The main track in one run from the hub, Level1 to Level6: Level1's script
-// from the hub click, then each next level's own script from the step at
-// which that level starts. Only Level1 is chosen in the hub; every later
-// level is entered through the exit portal of the one before it, so a level
-// whose exit leads elsewhere, or that plays differently when entered from a
-// portal, breaks the run.
+// The whole game in one run from the hub: Level1 to Level13 through their
+// main exit portals, then the end room and its portal back to Level1.
+// Level1's script plays from the hub click, then each next level's own
+// script from the step at which that level starts. Only Level1 is chosen in
+// the hub; every later level is entered through the exit portal of the one
+// before it, so a level that can no longer be finished, whose exit leads
+// elsewhere, or that plays differently when entered from a portal, breaks
+// the run.
 
 #include <iterator>
 #include <map>
@@ -23,8 +25,11 @@ struct Leg {
     int next;  // where its exit portal leads
 };
 
-constexpr Leg kTrack[] = {{"level1.txt", 12, 13}, {"level2.txt", 13, 14}, {"level3.txt", 14, 15},
-                          {"level4.txt", 15, 16}, {"level5.txt", 16, 17}, {"level6.txt", 17, 18}};
+constexpr Leg kTrack[] = {{"level1.txt", 12, 13},  {"level2.txt", 13, 14},  {"level3.txt", 14, 15},
+                          {"level4.txt", 15, 16},  {"level5.txt", 16, 17},  {"level6.txt", 17, 18},
+                          {"level7.txt", 18, 19},  {"level8.txt", 19, 20},  {"level9.txt", 20, 21},
+                          {"level10.txt", 21, 22}, {"level11.txt", 22, 23}, {"level12.txt", 23, 24},
+                          {"level13.txt", 24, 30}, {"EndLevel.txt", 30, 12}};
 
 // A leg's script as it plays alone: the step after which its level is
 // current, the player's start there, and the step after which its exit's
@@ -78,7 +83,7 @@ Step observe(replay::Driver& driver) {
 
 }  // namespace
 
-TEST(MainTrackPlaythrough, FromTheHubThroughLevel1ToLevel6PortalByPortal) {
+TEST(MainTrackPlaythrough, FromTheHubThroughEveryLevelPortalByPortal) {
     AssetsWithStandIns assets;
     std::vector<Alone> alone;
     for (const Leg& leg : kTrack) alone.push_back(playAlone(leg));
@@ -89,7 +94,9 @@ TEST(MainTrackPlaythrough, FromTheHubThroughLevel1ToLevel6PortalByPortal) {
     std::vector<long long> began;  // the run's step after which each leg's level is current
     // Level1's script plays as it is, hub click included.
     std::multimap<long long, replay::Command> due = alone[0].due;
-    const long long limit = 20000;
+    // Room for every leg as it played alone, and the hub.
+    long long limit = 1000;
+    for (const Alone& a : alone) limit += a.exit - a.start;
     size_t leg = 0;
     bool started = false;
     while (driver.steps() < limit) {
@@ -119,11 +126,14 @@ TEST(MainTrackPlaythrough, FromTheHubThroughLevel1ToLevel6PortalByPortal) {
     ASSERT_EQ(leg, std::size(kTrack)) << "the run stopped in level " << run.back().level;
     ASSERT_EQ(began.size(), std::size(kTrack));
 
-    // The hub only before Level1; then each level in turn, none twice.
-    std::vector<int> visited;
+    // The hub only before Level1; then each level in turn, none twice, and
+    // from the end room back into Level1.
+    std::vector<int> visited, expected{0};
     for (const Step& s : run)
         if (visited.empty() || visited.back() != s.level) visited.push_back(s.level);
-    EXPECT_EQ(visited, (std::vector<int>{0, 12, 13, 14, 15, 16, 17, 18}));
+    for (const Leg& l : kTrack) expected.push_back(l.level);
+    expected.push_back(kTrack[std::size(kTrack) - 1].next);
+    EXPECT_EQ(visited, expected);
 
     auto at = [&](long long step) -> const Step& { return run.at(static_cast<size_t>(step - 1)); };
     for (size_t k = 0; k < std::size(kTrack); ++k) {

@@ -1,8 +1,20 @@
-// The small rooms that the asset list carries but no level id reaches,
-// each started by its file and left through its portal to Level1.
+// The level files that the asset list carries but no level id reaches, each
+// started by its file: the small rooms, left through their portals to
+// Level1, and Level10's two variants, left through Level10's exit portal.
 
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "game/objects/MovingMonsterGun.h"
+#include "game/objects/TheDoor.h"
+#include "game/objects/TheMonster.h"
 #include "playthrough_support.h"
 
 using namespace playthrough;
@@ -59,3 +71,230 @@ INSTANTIATE_TEST_SUITE_P(Rooms, UnlistedRoom,
                              std::string name = info.param.script;
                              return name.substr(0, name.find('.'));
                          });
+
+// ---- Level10's variants -----------------------------------------------------------
+
+namespace {
+
+void expectNoIdReaches(const std::string& file) {
+    EXPECT_TRUE(Assets::getBytes(file)) << file;
+    for (int id = -1; id <= 40; ++id) EXPECT_NE(TheWorld::levelPath(id), file) << "id " << id;
+}
+
+// No step in the level moved the player further than walking and falling
+// can: a death would put it back at a checkpoint.
+void expectNoDeath(const Playthrough& play, const tessel::World* level) {
+    const auto& t = play.timeline();
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i].world != level || t[i - 1].world != level) continue;
+        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40)
+            << "a death at step " << t[i].step;
+    }
+}
+
+struct LevelFile {
+    pugi::xml_document doc;
+    std::vector<std::string> rows;
+    std::map<std::string, int> kinds;  // node kind -> how many
+    std::multiset<int> portals;        // their level ids
+
+    explicit LevelFile(const std::string& name) {
+        const std::string path = std::string(QUORVAIN_ASSET_ROOT) + "/levels/" + name;
+        EXPECT_TRUE(doc.load_file(path.c_str(), pugi::parse_default & ~pugi::parse_eol)) << path;
+        std::string text = doc.document_element().child("Solids").first_child().value();
+        for (size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = std::min(text.find('\n', start), text.size());
+            rows.push_back(text.substr(start, end - start));
+        }
+        for (auto n : doc.document_element().child("Entities").children()) {
+            ++kinds[n.name()];
+            if (std::string(n.name()) == "levelPortal") portals.insert(n.attribute("levelID").as_int());
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Level10Variants, TheMirroredFileIsLevel10TurnedRound) {
+    LevelFile level10("Level10.oel"), mirrored("Level10weirdVer.oel");
+    ASSERT_EQ(mirrored.rows.size(), level10.rows.size());
+    for (size_t r = 0; r < level10.rows.size(); ++r) {
+        EXPECT_EQ(mirrored.rows[r], std::string(level10.rows[r].rbegin(), level10.rows[r].rend())) << "row " << r;
+    }
+    // The same objects, plus the camera nodes that frame the start and each
+    // respawn at the level's other end.
+    auto kinds = mirrored.kinds;
+    EXPECT_EQ(kinds["CameraNode"], 1 + level10.kinds["Checkpoint"]);
+    kinds.erase("CameraNode");
+    EXPECT_EQ(kinds, level10.kinds);
+    EXPECT_EQ(mirrored.portals, level10.portals);
+}
+
+TEST(Level10Variants, NoDeathLevelHasNothingThatKillsAndEndsOnLevel10sExit) {
+    expectNoIdReaches("levels/Level10noDeath.oel");
+    AssetsWithStandIns assets;
+    Playthrough play("Level10noDeath.txt");
+    EXPECT_EQ(play.stepOf("file", "levels/Level10noDeath.oel"), 1);
+    auto start = play.playUntil([](const Snapshot& s) { return s.hasPlayer; }, 5);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->level, 0) << "no level id";
+    const tessel::World* level = start->world;
+
+    for (const char* killer : {"TheSpike", "TrapSpike", "MovingSpike", "LaserGate", "LaserGateHori",
+                               "ProjectileGun", "MovingProjectileGun", "TheMonster"})
+        EXPECT_TRUE(entitiesOf(killer).empty()) << killer;
+    EXPECT_EQ(entitiesOf("GateEnd").size(), 0u) << "the laser's ends went with it";
+    auto guns = entitiesOf("MovingMonsterGun");
+    ASSERT_EQ(guns.size(), 1u);
+    auto gun = std::static_pointer_cast<MovingMonsterGun>(guns[0]);
+    auto doors = entitiesOf("TheDoor");
+    ASSERT_EQ(doors.size(), 1u);
+    auto door = std::static_pointer_cast<TheDoor>(doors[0]);
+    EXPECT_EQ(entitiesOf("PressureSwitch").size(), 1u);
+
+    double gunLeft = gun->x, gunRight = gun->x;
+    long long closedSteps = 0, monsterSteps = 0, inLevel = 0;
+    play.playUntil(
+        [&](const Snapshot& s) {
+            if (s.world != level) return false;
+            ++inLevel;
+            gunLeft = std::min(gunLeft, gun->x);
+            gunRight = std::max(gunRight, gun->x);
+            if (door->objState) ++closedSteps;
+            if (TheWorld::monsterCount != 0 || !entitiesOf("TheMonster").empty()) ++monsterSteps;
+            return false;
+        },
+        play.lastStep());
+    expectNoDeath(play, level);
+
+    // The gun rode its rail for many of its release periods and let no
+    // monster out; the door stood open throughout.
+    EXPECT_GT(inLevel, 3 * 180);
+    EXPECT_EQ(monsterSteps, 0);
+    EXPECT_EQ(gunRight - gunLeft, 90) << "the rail is three tiles";
+    EXPECT_EQ(closedSteps, 0);
+
+    // The player stood in the pit where Level10's spikes are, and walked on.
+    auto inPit = play.first([&](const Snapshot& s) {
+        return s.world == level && s.x >= 930 && s.x + 13 <= 990 && s.y == 394 && s.ySpeed == 0;
+    });
+    ASSERT_TRUE(inPit) << "the route never stood in the pit";
+    EXPECT_GE(inPit->checkpoint, 2);
+
+    const long long e = play.stepOf("tap", "E");
+    EXPECT_EQ(play.at(e - 1).world, level);
+    EXPECT_EQ(play.at(e - 1).portalUnder, 22);
+    EXPECT_EQ(play.at(e).level, 22);
+}
+
+TEST(Level10Variants, MirroredLevelPlaysRightToLeftToLevel10sExit) {
+    expectNoIdReaches("levels/Level10weirdVer.oel");
+    AssetsWithStandIns assets;
+    Playthrough play("Level10weirdVer.txt");
+    EXPECT_EQ(play.stepOf("file", "levels/Level10weirdVer.oel"), 1);
+    auto start = play.playUntil([](const Snapshot& s) { return s.hasPlayer; }, 5);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->level, 0) << "no level id";
+    const tessel::World* level = start->world;
+    // The view opens on the level's right end, the player in it.
+    auto framed = play.playUntil([](const Snapshot& s) { return s.camX != 0; }, start->step + 3);
+    ASSERT_TRUE(framed) << "the view stayed on the left end";
+    EXPECT_EQ(framed->camX, 1920 - 639);
+    EXPECT_GT(framed->x - framed->camX, 0);
+    EXPECT_LT(framed->x + 13 - framed->camX, 639);
+
+    auto placed = entitiesOf("TheMonster");
+    ASSERT_EQ(placed.size(), static_cast<size_t>(LevelFile("Level10.oel").kinds["theMonster"]));
+    const double pitRight = 990;  // the pit's right edge, where the node turned the monster
+    std::shared_ptr<TheMonster> pitMonster, boxMonster;
+    for (const auto& e : placed) {
+        auto m = std::static_pointer_cast<TheMonster>(e);
+        if (m->startY == 360 && m->startX > pitRight && m->strobeMode == 0) pitMonster = m;
+        if (m->startY == 240) boxMonster = m;
+    }
+    ASSERT_TRUE(pitMonster && boxMonster);
+    auto doors = entitiesOf("TheDoor");
+    ASSERT_EQ(doors.size(), 1u);
+    auto door = std::static_pointer_cast<TheDoor>(doors[0]);
+    auto plates = entitiesOf("PressureSwitch");
+    ASSERT_EQ(plates.size(), 1u);
+    const double plateX = plates[0]->x, plateY = plates[0]->y;
+    auto lasers = entitiesOf("LaserGate");
+    ASSERT_EQ(lasers.size(), 3u);
+    const double laserX = lasers[0]->x;
+
+    const long long lever = play.stepOf("tap", "E");
+    double pitMonsterLeft = pitMonster->x, pitMonsterLast = pitMonster->x;
+    long long pitMonsterGone = -1;
+    int openSteps = 0, closedSteps = 0, mismatches = 0;
+    bool lastOn = false, lastOnKnown = false;
+    long long intoDoor = -1;
+    bool openThen = false;
+    std::vector<std::shared_ptr<TheMonster>> released;
+    std::map<TheMonster*, double> releasedLastX;
+    std::set<TheMonster*> releasedDied;
+
+    play.playUntil(
+        [&](const Snapshot& s) {
+            if (s.world != level) return false;
+            if (pitMonster->getWorld()) {
+                pitMonsterLast = pitMonster->x;
+                if (s.step < lever) pitMonsterLeft = std::min(pitMonsterLeft, pitMonster->x);
+            } else if (pitMonsterGone < 0) {
+                pitMonsterGone = s.step;
+            }
+            const bool on = boxMonster->x < plateX + 60 && boxMonster->x + 28 > plateX &&
+                            std::fabs(boxMonster->y + 21 - plateY) < 1;
+            if (lastOnKnown && on == lastOn) {
+                (door->objState ? closedSteps : openSteps) += 1;
+                if (door->objState == on) ++mismatches;
+            }
+            lastOn = on;
+            lastOnKnown = true;
+            if (intoDoor < 0 && s.x < door->x + 30) {
+                intoDoor = s.step;
+                openThen = !door->objState;
+            }
+            for (const auto& e : entitiesOf("TheMonster")) {
+                auto m = std::static_pointer_cast<TheMonster>(e);
+                if (m->startY != 150) continue;  // released on the shelf
+                if (std::find(released.begin(), released.end(), m) == released.end()) released.push_back(m);
+            }
+            for (const auto& m : released) {
+                if (m->getWorld()) releasedLastX[m.get()] = m->x;
+                else releasedDied.insert(m.get());
+            }
+            return false;
+        },
+        play.lastStep());
+    expectNoDeath(play, level);
+
+    // Turned round, the monster walks left: short of the pit before the
+    // lever, into it after, before the player jumps it.
+    EXPECT_GT(pitMonsterLeft, pitRight - 3);
+    ASSERT_GT(pitMonsterGone, lever) << "the monster never died";
+    EXPECT_LT(pitMonsterLast, pitMonsterLeft - 20);
+    EXPECT_LE(pitMonsterLast, pitRight + 1) << "it died short of the pit";
+    auto jumpedPit = play.first([&](const Snapshot& s) { return s.world == level && s.x + 13 < 930; });
+    ASSERT_TRUE(jumpedPit);
+    EXPECT_LT(pitMonsterGone, jumpedPit->step);
+
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(openSteps, 0);
+    EXPECT_GT(closedSteps, 0);
+    ASSERT_GT(intoDoor, 0) << "the player never reached the door";
+    EXPECT_TRUE(openThen) << "the player walked into a closed door";
+
+    // The gun's monsters walk left, into the laser.
+    EXPECT_GE(released.size(), 2u);
+    EXPECT_GE(releasedDied.size(), 1u);
+    for (TheMonster* m : releasedDied) {
+        EXPECT_GE(releasedLastX[m] + 28, laserX);
+        EXPECT_LE(releasedLastX[m], laserX + 4);
+    }
+
+    const long long e = play.lastStep();
+    EXPECT_EQ(play.at(e - 1).world, level);
+    EXPECT_EQ(play.at(e - 1).portalUnder, 22);
+    EXPECT_EQ(play.at(e).level, 22);
+}

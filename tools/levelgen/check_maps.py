@@ -27,7 +27,7 @@ def main(argv):
         with open(os.path.join(maps_dir, name), encoding="utf-8") as f:
             text = f.read()
         try:
-            built = levelgen.build(text)
+            built = levelgen.build(text, maps_dir)
         except levelgen.MapError as e:
             print(f"{name}: {e}", file=sys.stderr)
             failures += 1

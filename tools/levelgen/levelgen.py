@@ -2,6 +2,7 @@
 """Turns an ASCII level map into a level file (.oel).
 
     tools/levelgen/levelgen.py MAP [OUT]
+    tools/levelgen/levelgen.py -o LEVELS_DIR MAP...
 
 The map is plain text:
 
@@ -22,14 +23,34 @@ character is a node of the kind its legend line names, placed at that cell
 explicit pixel coordinates, "bg" lines place the two decoration kinds that
 live in "BackgroundEntities".
 
+A variant map has no grid of its own: it names another map of its folder
+and what to do to that level, so it follows the level when the level
+changes:
+
+    variant Level10.map mirror
+    set pressureSwitch defaultState=False
+
+"mirror" turns the level round left to right (see mirror below), "harmless"
+takes out everything that can kill the player (see harmless below); "set"
+lines then change an attribute of every node of a kind.
+
+With -o, each MAP is written to LEVELS_DIR under its own name (X.map to
+X.oel): `levelgen.py -o assets/levels tools/levelgen/maps/Level10*.map`
+remakes Level10 and its variants in one go.
+
 A node must carry every attribute its constructor reads: a missing number
 would load as 0 or NaN without a word, so the tool refuses it. It also checks
 the layout rules the game's physics impose (see check_layout).
 """
 
+import os
+import struct
 import sys
 
 TILE = 30
+# The game's view, in game pixels.
+VIEW_WIDTH = 639
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
 # Attributes of each kind, in constructor order ("x" and "y" first).
 KINDS = {
@@ -120,6 +141,7 @@ def require(kind, attrs, wanted, line_no):
 
 def parse_map(text):
     grid, legend, nodes, background = [], {}, [], []
+    variant, changes = None, []
     in_grid = False
     for line_no, raw in enumerate(text.split("\n"), 1):
         if in_grid:
@@ -153,19 +175,72 @@ def parse_map(text):
             attrs = parse_attrs(words[2:], line_no)
             require(kind, attrs, ["x", "y"] + table[kind], line_no)
             (nodes if words[0] == "node" else background).append((kind, attrs, line_no))
+        elif words[0] == "variant":
+            if variant or len(words) < 3 or any(t not in TRANSFORMS for t in words[2:]):
+                raise MapError(f"line {line_no}: variant MAP {'|'.join(TRANSFORMS)}...")
+            variant = (words[1], words[2:])
+        elif words[0] == "set":
+            if len(words) < 3 or words[1] not in KINDS:
+                raise MapError(f"line {line_no}: set KIND attr=value...")
+            attrs = parse_attrs(words[2:], line_no)
+            unknown = [a for a in attrs if a not in KINDS[words[1]]]
+            if unknown:
+                raise MapError(f"line {line_no}: {words[1]} has no attribute {', '.join(unknown)}")
+            changes.append((words[1], attrs, line_no))
         else:
             raise MapError(f"line {line_no}: unknown line {words[0]!r}")
     if in_grid:
         raise MapError("grid without end")
-    if not grid:
+    if variant and (grid or legend):
+        raise MapError("a variant takes its grid from the map it names")
+    if not grid and not variant:
         raise MapError("no grid")
-    return grid, legend, nodes, background
+    if changes and not variant:
+        raise MapError("set lines belong to variants")
+    return grid, legend, nodes, background, variant, changes
 
 
-def build(text):
-    grid, legend, nodes, background = parse_map(text)
+def build(text, folder=None):
+    """The level file of a map; `folder` is where a variant finds the map it
+    names."""
+    grid, legend, nodes, background, variant, changes = parse_map(text)
+    if variant:
+        name, transforms = variant
+        if folder is None or os.path.basename(name) != name or not name.endswith(".map"):
+            raise MapError(f"variant of {name!r}: not a map of this folder")
+        try:
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                base = parse_map(f.read())
+        except (OSError, MapError) as e:
+            raise MapError(f"variant of {name}: {e}") from None
+        if base[4]:
+            raise MapError(f"variant of {name}, itself a variant")
+        columns, solids, placed = lay_out(*base[:3])
+        background = [(k, dict(a), n) for k, a, n in base[3]] + background
+        for t in transforms:
+            solids, placed, background = TRANSFORMS[t](columns, solids, placed, background)
+        for kind, attrs, line_no in changes:
+            hits = [a for k, a, _ in placed if k == kind]
+            if not hits:
+                raise MapError(f"line {line_no}: the level has no {kind}")
+            for a in hits:
+                a.update(attrs)
+        placed += nodes
+    else:
+        columns, solids, placed = lay_out(grid, legend, nodes)
+    rows = len(solids)
+    # Grouped by kind in the order the game reads them, so the file reads
+    # like the level it becomes; the game does not care.
+    order = list(KINDS)
+    placed.sort(key=lambda n: order.index(n[0]))
+    check_layout(solids, placed)
+    return render(columns, rows, solids, placed, background)
+
+
+def lay_out(grid, legend, nodes):
+    """The grid's wall rows ("1" a wall, "0" open) and every node, the
+    grid's cells first."""
     columns = max(len(row) for _, row in grid)
-    rows = len(grid)
     solids = []
     placed = []
     for r, (line_no, row) in enumerate(grid):
@@ -183,13 +258,7 @@ def build(text):
             kind, attrs, _ = legend[ch]
             placed.append((kind, dict(x=str(c * TILE), y=str(r * TILE), **attrs), line_no))
         solids.append("".join(cells))
-    placed += nodes
-    # Grouped by kind in the order the game reads them, so the file reads
-    # like the level it becomes; the game does not care.
-    order = list(KINDS)
-    placed.sort(key=lambda n: order.index(n[0]))
-    check_layout(solids, placed)
-    return render(columns, rows, solids, placed, background)
+    return columns, solids, placed + [(k, dict(a), n) for k, a, n in nodes]
 
 
 def cell_of(attrs):
@@ -259,6 +328,178 @@ def check_layout(solids, placed):
             raise MapError(f"line {line_no}: {kind} inside a wall")
 
 
+# ---- variants -----------------------------------------------------------------------
+
+# Kinds that stand on a row of tiles from their cell rightwards, by width in
+# tiles; every other kind stands on its one cell.
+WIDE = {"pressureSwitch": 2, "DoorHori": 2}
+# The gates whose beams gate ends cap, by the axis the beam runs along.
+UPRIGHT_GATES = {"laserGate", "filterGate", "CheckGate"}
+LEVEL_GATES = {"laserGateHori", "filterGateHori", "CheckGateHori"}
+
+
+def end_box(kind, attrs):
+    """The top-left pixel of a gate end's 4 x 4 box."""
+    x, y = int(attrs["x"]), int(attrs["y"])
+    return (x, y + 26) if kind == "gateEndTop" else (x + 26, y) if kind == "gateEndLeft" else (x, y)
+
+
+def gate_end_boxes(placed):
+    """Where the gates' ends belong: the boxes just above and below an
+    upright beam (on its left 4 pixels), just left and right of a level one."""
+    boxes = set()
+    for kind, attrs, _ in placed:
+        c, r = cell_of(attrs)
+        if kind in UPRIGHT_GATES:
+            boxes |= {(c * TILE, r * TILE - 4), (c * TILE, (r + 1) * TILE)}
+        elif kind in LEVEL_GATES:
+            boxes |= {(c * TILE - 4, r * TILE), ((c + 1) * TILE, r * TILE)}
+    return boxes
+
+
+def flip_dir(value):
+    """A left/right choice that is 0 for one way and anything else for the other."""
+    return "1" if int(value) == 0 else "0"
+
+
+def picture_width(graphic_id):
+    """The width of an instruction picture, read from its PNG header."""
+    path = os.path.join(ASSETS, "gfx", "gui", "instructions", graphic_id + ".png")
+    try:
+        with open(path, "rb") as f:
+            head = f.read(24)
+    except OSError:
+        raise MapError(f"no picture {graphic_id!r} to mirror") from None
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise MapError(f"picture {graphic_id!r} is no PNG")
+    return struct.unpack(">I", head[16:20])[0]
+
+
+def number(value):
+    return str(int(value)) if float(value).is_integer() else repr(value)
+
+
+def mirror(columns, solids, placed, background):
+    """The level turned round left to right. Cells swap sides; what moves or
+    faces sideways is turned round, so the level plays the same way, right
+    to left; portals keep their targets. Beams stay on the left 4 pixels of
+    their tiles, as every beam does, so their top and bottom ends follow
+    them there, while the ends of a level beam swap sides. The view starts
+    at the level's right end, and each spawn checkpoint brings it back over
+    the stretch ahead after a respawn (a respawn puts the view's left edge on
+    the checkpoint, which would leave the way on, to the left, out of view)."""
+    width = columns * TILE
+
+    def cell_x(attrs, tiles=1):
+        x = int(attrs["x"])
+        if x < 0:
+            raise MapError(f"mirror: a node left of the level at x {x}")
+        return str((columns - tiles - x // TILE) * TILE + x % TILE)
+
+    level_ends = {((c + 1) * TILE, r * TILE) for c, r in
+                  (cell_of(a) for k, a, _ in placed if k in LEVEL_GATES)}
+    out = []
+    for kind, attrs, line_no in placed:
+        a = dict(attrs)
+        if kind in ("wallGun", "movingWallGun"):
+            # Their walls start on the gun's tile and the next one to the
+            # right whichever way they go: a mirrored gun cannot send a
+            # mirrored wall.
+            raise MapError(f"line {line_no}: mirror: a {kind} cannot be turned round")
+        if kind == "CameraNode":
+            raise MapError(f"line {line_no}: mirror: a level with camera nodes of its own")
+        if kind in ("movingWall", "movingSpike"):
+            if int(a["rangeX"]) < 0:
+                raise MapError(f"line {line_no}: mirror: a negative range")
+            a["x"] = cell_x(attrs, 1 + int(a["rangeX"]))
+            a["dirX"] = flip_dir(a["dirX"])
+        elif kind in ("movingMonsterGun", "movingProjectileGun"):
+            # The body runs from its tile over |gunEndX| tiles to the right,
+            # starting at the far end when gunEndX is positive.
+            end = int(a["gunEndX"])
+            a["x"] = cell_x(attrs, 1 + abs(end))
+            a["gunEndX"] = str(-end)
+        elif kind == "gateEndTop":
+            a["x"] = cell_x(attrs)
+        elif kind == "gateEndLeft":
+            kind, a["x"] = "gateEndBottom", str(width - int(a["x"]) - TILE)
+        elif kind == "gateEndBottom":
+            if end_box(kind, a) in level_ends:
+                kind, a["x"] = "gateEndLeft", str(width - int(a["x"]) - TILE)
+            else:
+                a["x"] = cell_x(attrs)
+        else:
+            a["x"] = cell_x(attrs, WIDE.get(kind, 1))
+        if kind == "theMonster":
+            a["initDir"] = flip_dir(a["initDir"])
+        if kind == "movingMonsterGun":
+            a["spawnDir"] = flip_dir(a["spawnDir"])
+        if kind in ("projectileGun", "movingProjectileGun"):
+            a["endX"] = str(-int(a["endX"]))
+        if "spikeDir" in a and a["spikeDir"] in ("0", "2"):
+            a["spikeDir"] = "2" if a["spikeDir"] == "0" else "0"
+        out.append((kind, a, line_no))
+
+    def camera(attrs, move_to, move_time):
+        fields = dict(x=attrs["x"], y=attrs["y"], cameraLeftX="-1", cameraRightX="-1",
+                      cameraTopY="-1", cameraBottomY="-1", disableXScroll="False",
+                      disableYScroll="False", moveToX=str(max(move_to, 1)), moveToY="0",
+                      moveTime=move_time, xScrollFactor="-1", yScrollFactor="-1")
+        return ("CameraNode", fields, 0)
+
+    if width > VIEW_WIDTH:
+        for kind, a, _ in list(out):
+            if kind == "thePlayer" and a["isMirror"] != "True":
+                out.append(camera(a, width - VIEW_WIDTH, "0"))
+            if kind == "Checkpoint" and a["spawnHere"] == "True":
+                out.append(camera(a, int(a["x"]) + TILE - VIEW_WIDTH, "1"))
+
+    turned = []
+    for kind, attrs, line_no in background:
+        a = dict(attrs)
+        x = float(a["x"])
+        if kind == "TutorialGraphic":
+            # Drawn from its left edge, scaled by width / 30.
+            drawn = picture_width(a["graphicID"]) * int(a["width"]) / 30
+            a["x"] = number(width - x - drawn)
+        else:
+            # A guide line from (x, y) at an angle clockwise from +x.
+            a["x"] = number(width - x)
+            a["angle"] = number(180 - float(a["angle"]))
+        turned.append((kind, a, line_no))
+    return [row[::-1] for row in solids], out, turned
+
+
+# What can kill the player: spikes, beams, shots and monsters.
+KILLERS = {"theSpike", "trapSpike", "movingSpike", "laserGate", "laserGateHori", "projectileGun",
+           "movingProjectileGun", "theMonster"}
+
+
+def harmless(columns, solids, placed, background):
+    """The level without anything that can kill the player: no spikes, lasers,
+    projectile guns or monsters; a monster gun keeps its moving body but
+    releases nothing (spawn rate 0). Gate ends that capped only a removed
+    laser go with it."""
+    for kind, attrs, line_no in placed:
+        if kind in KILLERS and attrs.get("switchID", "-1") != "-1":
+            # Its switch would find an empty id, and say so every time.
+            raise MapError(f"line {line_no}: harmless: a switch drives this {kind}")
+    kept = [(k, dict(a), n) for k, a, n in placed if k not in KILLERS]
+    capped = gate_end_boxes(kept)
+    gone = gate_end_boxes([p for p in placed if p[0] in KILLERS])
+    out = []
+    for kind, a, line_no in kept:
+        if kind in EMBEDDED and end_box(kind, a) in gone - capped:
+            continue
+        if kind == "movingMonsterGun":
+            a["spawnRate"] = "0"
+        out.append((kind, a, line_no))
+    return solids, out, background
+
+
+TRANSFORMS = {"mirror": mirror, "harmless": harmless}
+
+
 def element(kind, attrs, order):
     text = " ".join(f'{name}="{attrs[name]}"' for name in order)
     return f"    <{kind} {text}/>"
@@ -281,22 +522,48 @@ def render(columns, rows, solids, placed, background):
     return "\n".join(out) + "\n"
 
 
-def main(argv):
-    if len(argv) not in (2, 3):
-        print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
-        return 2
-    with open(argv[1], encoding="utf-8") as f:
+def build_file(path):
+    with open(path, encoding="utf-8") as f:
         text = f.read()
-    try:
-        result = build(text)
-    except MapError as e:
-        print(f"{argv[1]}: {e}", file=sys.stderr)
-        return 1
-    if len(argv) == 3:
-        with open(argv[2], "w", encoding="utf-8", newline="\n") as f:
-            f.write(result)
+    return build(text, os.path.dirname(os.path.abspath(path)))
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def main(argv):
+    usage = __doc__.strip().split("\n\n")[1]
+    args = argv[1:]
+    if args[:1] == ["-o"]:
+        if len(args) < 3:
+            print(usage, file=sys.stderr)
+            return 2
+        out_dir, maps, outs = args[1], args[2:], []
+        for m in maps:
+            if not m.endswith(".map"):
+                print(f"{m}: not a .map file", file=sys.stderr)
+                return 2
+            outs.append(os.path.join(out_dir, os.path.basename(m)[:-4] + ".oel"))
+    elif len(args) in (1, 2):
+        maps, outs = args[:1], args[1:] or [None]
     else:
-        sys.stdout.write(result)
+        print(usage, file=sys.stderr)
+        return 2
+    results = []
+    for m in maps:
+        try:
+            results.append(build_file(m))
+        except MapError as e:
+            print(f"{m}: {e}", file=sys.stderr)
+            return 1
+    # Written only once every map has built.
+    for result, out in zip(results, outs):
+        if out is None:
+            sys.stdout.write(result)
+        else:
+            write(out, result)
     return 0
 
 

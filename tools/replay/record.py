@@ -1188,8 +1188,8 @@ def level4_bonus(r):
     r.save("level4_bonus.txt")
 
 
-def hops(past, limit=400, every=4):
-    """A try that holds right and presses Space every few steps, so the
+def hops(past, limit=400, every=4, key="RIGHT"):
+    """A try that holds `key` and presses Space every few steps, so the
     player hops again as soon as it lands, until `past` holds, alive."""
     def tryit(rec):
         first = len(rec.lines)
@@ -1198,11 +1198,11 @@ def hops(past, limit=400, every=4):
         taps = rec.lines[first:]
         del rec.lines[first:]
         rec.lines += taps
-        if not through(rec, "RIGHT", past, limit):
+        if not through(rec, key, past, limit):
             return False
         # The hops planned past the goal are not played.
         rec.lines = [ln for ln in rec.lines if ln not in taps or int(ln.split()[0]) <= rec.now]
-        rec.do("up RIGHT")
+        rec.do(f"up {key}")
         return True
     return tryit
 
@@ -1239,9 +1239,9 @@ def climb_past(top, edge, floor):
 
 
 @plan("level9.txt")
-def level9(replay):
-    r = Recorder(replay, """
-Level9 (id 20) from the hub's seventh button to the exit portal.
+def level9(replay, bonus=False):
+    r = Recorder(replay, f"""
+Level9 (id 20) from the hub's seventh button to the {"bonus" if bonus else "exit"} portal.
 One step is one frame; a command runs just before its step.""")
     from_hub(r, 416, 20, 364)
 
@@ -1265,6 +1265,9 @@ One step is one frame; a command runs just before its step.""")
             hops(lambda s: s.x >= 1058 and s.y == 184 and s.ys == 0))
     hop_from(r, "the orange shots", 1062, range(0, 90, 3),
              hops(lambda s: s.x >= 1356 and s.y == 184 and s.ys == 0))
+    if bonus:
+        level9_bonus(r)
+        return
 
     r.comment("Down to the lower floor and under the slab: a laser eats the first\n"
               "gun's shots, the cyan check gate the second's; the third's cyan shots\n"
@@ -1276,10 +1279,36 @@ One step is one frame; a command runs just before its step.""")
     take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 21, "level9.txt")
 
 
+@plan("level9_bonus.txt")
+def level9_bonus_plan(replay):
+    level9(replay, bonus=True)
+
+
+def level9_bonus(r):
+    r.comment("A running jump from the end of the upper floor onto the slab, then\n"
+              "over the three guns in its holes: their shots go down, not up.")
+    run_jump(r, 1436, lambda s: s.x >= 1500 and s.y == 244, "onto the slab")
+    for gun, slab in ((1560, 1590), (1650, 1680), (1740, 1770)):
+        over_gun(r, gun, slab)
+    r.comment("On the bonus portal, beside the last gun.")
+    r.do("tap E")
+    r.until("level 9 starts", lambda s: s.level == 9, limit=2)
+    r.save("level9_bonus.txt")
+
+
+def over_gun(r, gun, slab):
+    """On the slab, jumps over the gun at `gun` onto the slab beyond, whose
+    left edge is at `slab`."""
+    walk(r, "RIGHT", "the foot of a gun", lambda s: s.x >= gun - 16)
+    r.do("tap SPACE")
+    r.until("over the gun", lambda s: s.x >= slab + 2 and s.y == 244 and s.ys == 0, limit=100)
+    stop(r)
+
+
 @plan("level10.txt")
-def level10(replay):
-    r = Recorder(replay, """
-Level10 (id 21) from the hub's eighth button to the exit portal.
+def level10(replay, bonus=False):
+    r = Recorder(replay, f"""
+Level10 (id 21) from the hub's eighth button to the {"bonus" if bonus else "exit"} portal.
 One step is one frame; a command runs just before its step.""")
     from_hub(r, 480, 21, 364)
 
@@ -1295,6 +1324,9 @@ One step is one frame; a command runs just before its step.""")
     r.wait(420)
     run_jump(r, 910, lambda s: s.x >= 992 and s.y == 364, "the spike pit")
     walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+    if bonus:
+        level10_bonus(r)
+        return
 
     r.comment("At the door: the monster in the box above opens it while it stands on\n"
               "the plate. Walk through then.")
@@ -1302,7 +1334,115 @@ One step is one frame; a command runs just before its step.""")
     attempt(r, "the door", range(0, 400, 4),
             step_onto("RIGHT", lambda s: s.x >= 1445, limit=60))
     walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+
+    r.comment("Strobe on, rate 4: the cyan monster in the low passage only kills in a\n"
+              "flash. Meet it head-on between two flashes and walk through it.")
+    stop(r)
+    strobe_on(r, 4)
+    timed(r, "the cyan monster", lambda s: s.x >= 1742, waits=range(0, 320, 2), limit=200)
     take_portal(r, lambda s: s.x >= 1802, 22, "level10.txt")
+
+
+@plan("level10_bonus.txt")
+def level10_bonus_plan(replay):
+    level10(replay, bonus=True)
+
+
+def level10_bonus(r):
+    r.comment("Up the ladder beside the box onto its roof, and along it to the bonus portal.")
+    walk(r, "RIGHT", "the ladder", lambda s: s.x >= 1052)
+    climb(r, 180, 1081, 184, "the roof")
+    take_portal(r, lambda s: s.x >= 1322 and s.y == 184, 10, "level10_bonus.txt",
+                what="on the bonus portal")
+
+
+def halt(rec, key):
+    """Lets go of `key` and waits until the player stands."""
+    rec.do(f"up {key}")
+    rec.until("stopped", lambda s: s.xs == 0)
+
+
+@plan("Level10noDeath.txt")
+def level10_no_death(replay):
+    r = Recorder(replay, """
+Level10noDeath (no level id), Level10 with nothing that can kill the player,
+from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level by its file: no level id reaches it.")
+    r.do("file levels/Level10noDeath.oel")
+    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Up onto the empty platform and off its far end.")
+    stand_at(r, 150, "before the platform")
+    r.do("down RIGHT")
+    r.do("tap SPACE", later=1)
+    r.until("on the platform", lambda s: s.y == 334 and s.ys == 0)
+    walk(r, "RIGHT", "off the platform", lambda s: s.x >= 520 and s.y == 364 and s.ys == 0)
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("Down into the pit, which has no spikes, and out of it.")
+    walk(r, "RIGHT", "in the pit", lambda s: s.y == 394 and s.ys == 0)
+    halt(r, "RIGHT")
+    r.do("down RIGHT")
+    r.do("tap SPACE", later=1)
+    r.until("out of the pit", lambda s: s.x >= 992 and s.y == 364 and s.ys == 0)
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("Through the door, which stands open, to the portal.")
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+    take_portal(r, lambda s: s.x >= 1802, 22, "Level10noDeath.txt")
+
+
+@plan("Level10weirdVer.txt")
+def level10_weird_ver(replay):
+    # Level10's route turned round: x here is 1920 - 13 - x there.
+    r = Recorder(replay, """
+Level10weirdVer (no level id), Level10 turned round left to right, from its
+start at the right end to the exit portal at the left end.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level by its file: no level id reaches it.")
+    r.do("file levels/Level10weirdVer.oel")
+    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Hop onto the platform, over the monster patrolling it and down its far end.")
+    walk(r, "LEFT", "before the platform", lambda s: s.x <= 1757)
+    halt(r, "LEFT")
+    attempt(r, "the platform's monster", range(0, 400, 5),
+            hops(lambda s: s.x <= 1387 and s.y == 364 and s.ys == 0, key="LEFT"))
+    walk(r, "LEFT", "checkpoint 2", lambda s: s.checkpoint == 2)
+
+    r.comment("Throw the lever: the node that turned the second monster back goes off,\n"
+              "and the monster walks on into the spike pit. Then jump the pit.")
+    walk(r, "LEFT", "the lever", lambda s: s.x <= 1305)
+    halt(r, "LEFT")
+    r.do("tap E")
+    r.wait(2)
+    r.wait(420)
+    walk(r, "LEFT", "the pit: the run-up", lambda s: s.x <= 1037)
+    halt(r, "LEFT")
+    r.do("down LEFT")
+    r.until("the pit: the take-off", lambda s: s.x <= 997)
+    r.do("tap SPACE")
+    r.until("the pit: landed", lambda s: s.x <= 915 and s.y == 364 and s.ys == 0)
+    walk(r, "LEFT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("At the door: the monster in the box above opens it while it stands on\n"
+              "the plate. Walk through then.")
+    walk(r, "LEFT", "the door", lambda s: s.x <= 527)
+    halt(r, "LEFT")
+    attempt(r, "the door", range(0, 400, 4), step_onto("LEFT", lambda s: s.x <= 462, limit=60))
+    walk(r, "LEFT", "checkpoint 4", lambda s: s.checkpoint == 4)
+
+    r.comment("Strobe on, rate 4, as in Level10: a cyan monster only kills in a flash.\n"
+              "Walk on to the portal between two flashes.")
+    halt(r, "LEFT")
+    strobe_on(r, 4)
+    timed(r, "the last stretch", lambda s: s.x <= 165, key="LEFT", waits=range(0, 320, 2), limit=200)
+    walk(r, "LEFT", "on the portal", lambda s: s.x <= 105)
+    halt(r, "LEFT")
+    r.do("tap E")
+    r.until("level 22 starts", lambda s: s.level == 22, limit=2)
+    r.save("Level10weirdVer.txt")
 
 
 def jump_onto(landed, limit=120):
@@ -1361,6 +1501,102 @@ One step is one frame; a command runs just before its step.""")
     use(r, 332, "the reset switch")
     attempt(r, "the crusher", range(0, 40, 2), step_onto("RIGHT", lambda s: s.x >= 510, limit=150))
     take_portal(r, lambda s: s.x >= 572 and s.y == 364, 20, "draftLevel8.txt")
+
+
+@plan("draftLevel9.txt")
+def draft_level9(replay):
+    r = Recorder(replay, """
+draftLevel9 (id 9), the bonus room behind Level9, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 9")
+    r.until("the player lands", lambda s: s.level == 9 and s.y == 184 and s.ys == 0)
+
+    r.comment("Watch the orange shots race along the floor for a while, then strobe on,\n"
+              "rate 4: they hang between flashes, and the cyan shots only hurt in a\n"
+              "flash. Off the ledge into the crossfire and on to the foot of the ladder\n"
+              "by the orange gun, hopping the hanging shots and slipping under the\n"
+              "white stream.")
+    r.wait(100)
+    strobe_on(r, 4)
+    attempt(r, "the crossfire", range(0, 120, 3),
+            hops(lambda s: s.x >= 460 and s.y == 364 and s.ys == 0, limit=500))
+    r.until("standing", lambda s: s.xs == 0)
+
+    r.comment("Up the ladder through the cyan shots between two flashes, and onto\n"
+              "the exit ledge.")
+    attempt(r, "the ladder", range(0, 90, 2), climb_to(182, 482, 184))
+    take_portal(r, lambda s: s.x >= 572, 21, "draftLevel9.txt")
+
+
+def climb_to(top, edge, floor):
+    """A try that climbs the ladder the player stands at to `top` and steps
+    right off it onto the floor at `floor`, alive."""
+    def tryit(rec):
+        if not through(rec, "UP", lambda s: s.y <= top, 400):
+            return False
+        if not through(rec, "RIGHT", lambda s: s.x >= edge and s.y == floor and s.ys == 0, 100):
+            return False
+        rec.do("up UP")
+        rec.do("up RIGHT")
+        return True
+    return tryit
+
+
+# Monster patrols in draftLevel10, in monster x: a node in column k turns a
+# monster whose left edge lies strictly between 30k - 30 and 30k + 32.
+def node_span(col):
+    return (30 * col - 30, 30 * col + 32)
+
+
+def herded(start_x, fixed, gate, flips, first):
+    """Where a monster walking left from `start_x` is after each step from
+    the step `first` on: it turns on entering a fixed node's span or, while
+    it is on, the gate node's; the gate goes off and on at the steps
+    `flips`."""
+    def at(step):
+        x, v, on = start_x, -1, True
+        for s in range(first, step + 1):
+            if s in flips:
+                on = not on
+            x += v
+            spans = fixed + ([gate] if on else [])
+            if any(lo < x < hi for lo, hi in spans):
+                v = -v
+        return x, v
+    return at
+
+
+@plan("draftLevel10.txt")
+def draft_level10(replay):
+    r = Recorder(replay, """
+draftLevel10 (id 10), the bonus room behind Level10, from its start to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Start the level directly: it has no hub button.")
+    r.do("level 10")
+    first = r.until("level 10 is current", lambda s: s.level == 10).step
+    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+
+    def herd(lever_x, start_x, fixed, gate, inside, what):
+        use(r, lever_x, f"{what}'s lever")
+        flips = {r.now - 1}
+        monster = herded(start_x, fixed, gate, flips, first)
+        r.comment(f"Once {what} has walked past its node onto the plate, the lever again:\n"
+                  "the node now keeps it there.")
+        r.until(f"{what} turns on its plate",
+                lambda s: inside(monster(s.step)[0]) and monster(s.step)[1] != monster(s.step - 1)[1],
+                limit=600)
+        r.do("tap E")
+        r.wait(2)
+
+    r.comment("The left lever lets the upper monster walk on over its plate.")
+    herd(92, 90, [node_span(1), node_span(8)], node_span(5), lambda x: x > 190, "the upper monster")
+    r.comment("The right lever does the same for the lower one.")
+    herd(392, 540, [node_span(12), node_span(19)], node_span(15), lambda x: x < 410, "the lower monster")
+    r.comment("Both plates are held: the door is open.")
+    take_portal(r, lambda s: s.x >= 566, 22, "draftLevel10.txt")
+
+
 @plan("draftLevel4.txt")
 def draft_level4(replay):
     r = Recorder(replay, """
@@ -1793,6 +2029,153 @@ One step is one frame; a command runs just before its step.""")
     walk(r, "LEFT", "the last ladder", lambda s: s.x <= 40)
     tower_climb(r, "RIGHT", 303, 62, 304, "the top floor")
     take_portal(r, lambda s: s.x >= 545 and s.y == 304, 24, "level12.txt")
+
+
+def finale_try(*legs):
+    """A try made of legs (key, goal, then): hold `key` until `goal` holds,
+    alive, then deliver `then` (a command or None) and go on."""
+    def tryit(rec):
+        for key, goal, then in legs:
+            if not through(rec, key, goal, 400):
+                return False
+            if then:
+                rec.do(then)
+        for key, _, _ in legs:
+            if key in rec.held:
+                rec.do(f"up {key}")
+        return True
+    return tryit
+
+
+@plan("level13.txt")
+def level13(replay):
+    r = Recorder(replay, """
+Level13 (id 24), the finale, from the hub's eleventh button to the exit portal.
+One step is one frame; a command runs just before its step.""")
+    r.comment("Hub: click the eleventh level button (game pixels 128..191, 192..255).")
+    r.wait(1)
+    r.do("click 160 224")
+    r.until("level 24 is current", lambda s: s.level == 24)
+    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Through the cyan filter to checkpoint 2, which keeps the player cyan,\n"
+              "and through the cyan check gate.")
+    walk(r, "RIGHT", "cyan", lambda s: s.mode == 1)
+    walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
+    walk(r, "RIGHT", "into the low corridor", lambda s: s.x >= 420)
+    r.comment("With the strobe off the spike is always there: the player dies and\n"
+              "is back at checkpoint 2, still cyan.")
+    walk(r, "RIGHT", "the respawn", lambda s: s.x == 210 and s.y == 360)
+    r.do("up RIGHT")
+    r.until("standing again", lambda s: s.y == 364 and s.ys == 0)
+    walk(r, "RIGHT", "back in the low corridor", lambda s: s.x >= 420)
+    stop(r)
+    r.comment("Rate 4 (60 steps), strobe on; right after a flash, through the spike.")
+    r.do("tap 4")
+    r.do("tap R", later=1)
+    r.wait(2)
+    r.until("a flash", lambda s: s.strobe and s.pulse)
+    r.wait(1)
+    walk(r, "RIGHT", "past the spike", lambda s: s.x >= 490)
+
+    r.comment("The strobe off: between flashes a cyan player is out of the white\n"
+              "filter's reach too. The white filter; checkpoint 3.")
+    r.do("tap R")
+    walk(r, "RIGHT", "white", lambda s: s.mode == 0)
+    walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("Before the turret's corridor: while the player is white the cyan\n"
+              "check gate stops the shots. Watch a few.")
+    stand_at(r, 700, "before the cyan filter")
+    r.wait(120)
+    r.do("tap R")
+    r.wait(2)
+    r.comment("Cyan again, the gate opens for the player and the shots alike: from a\n"
+              "flash on, walk through them between flashes and jump the gun.")
+    r.until("a flash", lambda s: s.pulse, limit=100)
+    attempt(r, "the turrets' shots", range(60),
+            finale_try(("RIGHT", lambda s: s.x >= 1165, "tap SPACE"),
+                       ("RIGHT", lambda s: s.x >= 1240 and s.y == 364 and s.ys == 0, None)))
+
+    r.comment("The strobe off; the white filter; checkpoint 4.")
+    r.do("tap R")
+    walk(r, "RIGHT", "white", lambda s: s.mode == 0)
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+
+    r.comment("Onto the gun at the ledge's edge. A platform that meets the laser\n"
+              "while the monster is off the plate is gone, and the player with it:\n"
+              "ride one that way on purpose and die on the spikes.")
+    stand_at(r, 1412, "on the gun")
+
+    def ride_into_laser(rec):
+        if not board(1452, 365)(rec):
+            return False
+        # The platform goes from under the player short of the beam.
+        fall = rec.find(lambda s: s.y > 366, 150)
+        if fall is None or fall.x + 13 >= 1560:
+            return False
+        return rec.find(lambda s: s.x == 1350 and s.y == 360, 100) is not None
+    attempt(r, "a platform the laser takes", range(0, 360, 10), ride_into_laser)
+    r.until("standing again", lambda s: s.y == 364 and s.ys == 0)
+
+    r.comment("Back onto the gun; ride a platform that crosses the beam while the\n"
+              "monster holds the laser off, and walk off its front onto the second gun.")
+    stand_at(r, 1412, "on the gun again")
+
+    def ride_across(rec):
+        if not board(1452, 365)(rec):
+            return False
+        seen = []
+
+        def done(s):
+            died = bool(seen) and jumped(seen[-1], s)
+            seen.append(s)
+            return died or s.x >= 1600 or s.y > 370
+        st = rec.find(done, 300)
+        if st is None or st.x < 1600 or st.y > 370:
+            return False
+        if not through(rec, "RIGHT", lambda s: s.x >= 1652, 100):
+            return False
+        rec.do("up RIGHT")
+        st = rec.find(lambda s: s.ys == 0 and s.y >= 394, 60)
+        return st is not None and st.y == 394 and 1640 <= st.x <= 1675
+    attempt(r, "a platform the laser lets through", range(0, 400, 5), ride_across)
+    r.comment("The second gun's platform: board it and ride it to its end over the\n"
+              "lower ledge.")
+
+    def relay(rec):
+        if not board(1692, 395)(rec):
+            return False
+        st = rec.find(lambda s: s.y > 400 and s.ys == 0, 300)
+        return st is not None and st.y == 424 and st.x >= 1770
+    attempt(r, "the second gun's platform", range(0, 120, 3), relay)
+    walk(r, "RIGHT", "checkpoint 5", lambda s: s.checkpoint == 5)
+
+    r.comment("Trap spikes shoot out of the floor on two rhythms: walk across\n"
+              "between their pops.")
+    stand_at(r, 1850, "before the traps")
+    attempt(r, "the trap spikes", range(0, 170, 3),
+            step_onto("RIGHT", lambda s: s.x >= 2075 and s.y == 424, 200))
+
+    r.comment("Checkpoint 6; jump onto the step and take the key.")
+    walk(r, "RIGHT", "checkpoint 6", lambda s: s.checkpoint == 6)
+    run_jump(r, 2310, lambda s: s.x >= 2340 and s.y == 394, "the key's step")
+    r.comment("On to the hatch: the key opens it, and the player drops into the shaft.")
+    walk(r, "RIGHT", "through the hatch", lambda s: s.y > 480)
+    r.do("up RIGHT")
+    r.until("on the first ledge", lambda s: s.y == 724 and s.ys == 0)
+    r.comment("Down the shaft: left off the first ledge, right off the second.")
+    walk(r, "LEFT", "on the second ledge", lambda s: s.y == 1024 and s.ys == 0)
+    r.do("up LEFT")
+    walk(r, "RIGHT", "at the bottom", lambda s: s.y == 1384 and s.ys == 0)
+    r.do("up RIGHT")
+    r.comment("Left along the bottom to the exit portal, and into the end room.")
+    walk(r, "LEFT", "on the portal", lambda s: s.x <= 2318)
+    r.do("up LEFT")
+    r.until("stopped", lambda s: s.xs == 0)
+    r.do("tap E")
+    r.until("level 30 starts", lambda s: s.level == 30, limit=2)
+    r.save("level13.txt")
 
 
 def main(argv):
