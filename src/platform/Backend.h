@@ -58,12 +58,18 @@ public:
     virtual void present(const BitmapData& frame) = 0;
     // Shows the opaque `picture` placed in the window by `placement` (a scale
     // and a move only), scaled by the host, and `background` (0xRRGGBB) on
-    // the rest of the window. False when the host cannot: the caller then
-    // composes the whole window and calls present().
-    virtual bool presentPicture(const BitmapData& picture, const Matrix& placement, uint32_t background) {
+    // the rest of the window. `changed`, when given, holds every picture
+    // pixel that differs from the picture shown last (whole pixels), so the
+    // host may draw only those if it still shows that picture with this
+    // placement and background; null when all of it must be shown. False
+    // when the host cannot: the caller then composes the whole window and
+    // calls present().
+    virtual bool presentPicture(const BitmapData& picture, const Matrix& placement, uint32_t background,
+                                const Rectangle* changed) {
         (void)picture;
         (void)placement;
         (void)background;
+        (void)changed;
         return false;
     }
     // True when the window lost what it showed (uncovered, resized) and must

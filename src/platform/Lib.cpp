@@ -35,21 +35,19 @@ struct LibState {
     double nextFrame = 0;
     BitmapDataPtr frame;
     // What the window shows when the host scales the screen itself: nothing
-    // is uploaded again while all of it stays the same.
+    // is shown again while all of it stays the same.
     struct Shown {
-        const BitmapData* picture = nullptr;
-        uint64_t version = 0;
+        const BitmapData* picture = nullptr;  // null: the last frame was composed
+        std::weak_ptr<const BitmapData> bitmap;
+        uint64_t version = 0;  // of the pixels on show, whichever bitmap holds them now
         Matrix placement;
         int width = 0, height = 0;
         uint32_t background = 0;
-        bool operator==(const Shown& o) const {
-            return picture == o.picture && version == o.version && placement == o.placement &&
-                   width == o.width && height == o.height && background == o.background;
+        bool sameLayout(const Shown& o) const {
+            return placement == o.placement && width == o.width && height == o.height &&
+                   background == o.background;
         }
     } shown;
-    // A copy of the pixels shown last: a new render of an unchanged scene
-    // is not uploaded again either.
-    BitmapDataPtr shownPixels;
     std::map<int, std::vector<double>> joyAxes;  // last value of every axis, per device
     std::string company, file, packageName, version;
 };
@@ -197,8 +195,10 @@ void handle(const RawEvent& r) {
     }
 }
 
-// Two opaque bitmaps of one size with the same pixels.
-bool samePixels(const BitmapData& a, const BitmapData& b) {
+// The box of pixels in which two opaque bitmaps of one size differ (empty
+// when they are the same); false when they cannot be compared.
+bool difference(const BitmapData& a, const BitmapData& b, Rectangle& box) {
+    box = Rectangle();
     if (a.width() != b.width() || a.height() != b.height()) return false;
     cairo_surface_t* sa = a.surface();
     cairo_surface_t* sb = b.surface();
@@ -208,10 +208,30 @@ bool samePixels(const BitmapData& a, const BitmapData& b) {
     cairo_surface_flush(sb);
     const uint8_t* pa = cairo_image_surface_get_data(sa);
     const uint8_t* pb = cairo_image_surface_get_data(sb);
-    const int ra = cairo_image_surface_get_stride(sa), rb = cairo_image_surface_get_stride(sb);
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(pa + size_t(y) * ra, pb + size_t(y) * rb, size_t(a.width()) * 4) != 0)
-            return false;
+    const size_t ra = cairo_image_surface_get_stride(sa), rb = cairo_image_surface_get_stride(sb);
+    const int w = a.width(), h = a.height();
+    const size_t rowBytes = size_t(w) * 4;
+    auto rowA = [&](int y) { return reinterpret_cast<const uint32_t*>(pa + y * ra); };
+    auto rowB = [&](int y) { return reinterpret_cast<const uint32_t*>(pb + y * rb); };
+    int top = 0;
+    while (top < h && std::memcmp(rowA(top), rowB(top), rowBytes) == 0) ++top;
+    if (top == h) return true;
+    int bottom = h;
+    while (bottom > top + 1 && std::memcmp(rowA(bottom - 1), rowB(bottom - 1), rowBytes) == 0) --bottom;
+    // Columns: each row only needs looking at outside what is already known to differ.
+    int left = w, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* x = rowA(y);
+        const uint32_t* z = rowB(y);
+        int l = 0;
+        while (l < left && x[l] == z[l]) ++l;
+        if (l == w) continue;  // this row is the same
+        left = std::min(left, l);
+        int r = w;
+        while (r > right && x[r - 1] == z[r - 1]) --r;
+        right = std::max(right, r);
+    }
+    box = Rectangle(left, top, right - left, bottom - top);
     return true;
 }
 
@@ -255,25 +275,37 @@ bool showPicture(LibState& s, int w, int h) {
     const Bitmap* picture = nullptr;
     Matrix where;
     if (!singlePicture(*s.stage, Matrix(), 1.0, picture, where) || !picture) return false;
-    LibState::Shown now{picture->bitmapData.get(), picture->bitmapData->version(), where, w, h,
-                        s.stage->color};
-    const BitmapData& pixels = *picture->bitmapData;
-    if (!s.backend->needsRepaint()) {
-        if (now == s.shown) return true;
-        LibState::Shown again = now;
-        again.picture = s.shown.picture;
-        again.version = s.shown.version;
-        if (again == s.shown && s.shownPixels && samePixels(*s.shownPixels, pixels)) {
+    const BitmapDataPtr& pixels = picture->bitmapData;
+    LibState::Shown now;
+    now.picture = pixels.get();
+    now.bitmap = pixels;
+    now.version = pixels->version();
+    now.placement = where;
+    now.width = w;
+    now.height = h;
+    now.background = s.stage->color;
+    Rectangle changedBox;
+    const Rectangle* changed = nullptr;
+    if (!s.backend->needsRepaint() && s.shown.picture && now.sameLayout(s.shown)) {
+        // The very pixels on show (the same bitmap, or one sharing its pixels).
+        if (now.version == s.shown.version) {
             s.shown = now;
             return true;
         }
+        // The bitmap last shown, left untouched since, still holds what the
+        // window shows: only where the new picture differs from it is new.
+        // (The engine draws into the other of its two buffers each time.)
+        std::shared_ptr<const BitmapData> before = s.shown.bitmap.lock();
+        if (before && before->version() == s.shown.version && difference(*before, *pixels, changedBox)) {
+            if (changedBox.width <= 0) {
+                s.shown = now;
+                return true;
+            }
+            changed = &changedBox;
+        }
     }
-    if (!s.backend->presentPicture(pixels, where, s.stage->color)) return false;
+    if (!s.backend->presentPicture(*pixels, where, s.stage->color, changed)) return false;
     s.shown = now;
-    if (!s.shownPixels || s.shownPixels->width() != pixels.width() ||
-        s.shownPixels->height() != pixels.height())
-        s.shownPixels = BitmapData::create(pixels.width(), pixels.height(), false, 0);
-    s.shownPixels->copyPixels(pixels, pixels.rect(), Point(0, 0), false);
     // The window-sized frame is not needed on this path.
     s.frame.reset();
     return true;

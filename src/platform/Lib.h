@@ -45,7 +45,9 @@ public:
     // stage's next frame is due (every 1000 / frameRate ms), dispatch
     // "enterFrame" and present the composed stage. When the stage is one
     // opaque bitmap that the host scales itself, a changed bitmap is shown
-    // at once and an unchanged one not again. Does not sleep.
+    // at once (with the box in which it differs from the one shown before,
+    // when that one still holds what is on show) and an unchanged one not
+    // again. Does not sleep.
     static void poll();
     // Sleeps until the next timer or stage frame is due or an event arrives.
     static void waitForWork();

@@ -24,9 +24,11 @@ namespace {
 class ScalingHost : public platform::headless::HeadlessBackend {
 public:
     ScalingHost() : HeadlessBackend(1280, 960) {}
-    bool presentPicture(const BitmapData& picture, const Matrix& placement, uint32_t background) override {
+    bool presentPicture(const BitmapData& picture, const Matrix& placement, uint32_t background,
+                        const platform::Rectangle* changed) override {
         if (!accept) return false;
-        shown.push_back({&picture, placement, background});
+        shown.push_back({&picture, placement, background, changed != nullptr,
+                         changed ? *changed : platform::Rectangle()});
         repaint = false;
         return true;
     }
@@ -36,6 +38,8 @@ public:
         const BitmapData* picture;
         Matrix placement;
         uint32_t background;
+        bool partial;                // only `changed` differs from what was shown before
+        platform::Rectangle changed;
     };
     std::vector<Shown> shown;
     bool accept = true;
@@ -90,32 +94,86 @@ TEST_F(PresentPicture, TheVisibleBufferGoesToTheHostWithItsPlacement) {
     frame();
     EXPECT_EQ(host->shown.size(), 1u);
 
-    // New pixels, a swap of the buffers, a moved screen, a lost window: each shows again.
+    // New pixels in the shown bitmap: all of it is shown again (what was on
+    // show is gone from it).
     shownBuffer->bitmapData->setPixel32(3, 3, 0xFFFFFFFF);
     frame();
-    EXPECT_EQ(host->shown.size(), 2u);
+    ASSERT_EQ(host->shown.size(), 2u);
+    EXPECT_FALSE(host->shown[1].partial);
+    // The other buffer shown: only where it differs from the one on show.
     shownBuffer->visible = false;
     hiddenBuffer->visible = true;
     frame();
     ASSERT_EQ(host->shown.size(), 3u);
     EXPECT_EQ(host->shown[2].picture, hiddenBuffer->bitmapData.get());
+    EXPECT_TRUE(host->shown[2].partial);
+    EXPECT_EQ(host->shown[2].changed, platform::Rectangle(3, 3, 1, 1));
+    // A moved screen, a lost window: each shows all of it again.
     screen->setMatrix(Matrix(1, 0, 0, 1, 5, 0));
     frame();
-    EXPECT_EQ(host->shown.size(), 4u);
+    ASSERT_EQ(host->shown.size(), 4u);
+    EXPECT_FALSE(host->shown[3].partial);
     host->repaint = true;
     frame();
-    EXPECT_EQ(host->shown.size(), 5u);
+    ASSERT_EQ(host->shown.size(), 5u);
+    EXPECT_FALSE(host->shown[4].partial);
 
-    // The other buffer redrawn with exactly the pixels on show: nothing to show.
-    hiddenBuffer->bitmapData->fillRect(hiddenBuffer->bitmapData->rect(), 0xFF202020);
+    // The other buffer redrawn with exactly the pixels on show: nothing to
+    // show, and then nothing either when the first is drawn the same again.
     shownBuffer->bitmapData->fillRect(shownBuffer->bitmapData->rect(), 0xFF202020);
     shownBuffer->visible = true;
     hiddenBuffer->visible = false;
     frame();
     EXPECT_EQ(host->shown.size(), 5u);
-    shownBuffer->bitmapData->setPixel32(0, 0, 0xFF000000);
+    hiddenBuffer->bitmapData->fillRect(hiddenBuffer->bitmapData->rect(), 0xFF202020);
+    shownBuffer->visible = false;
+    hiddenBuffer->visible = true;
     frame();
-    EXPECT_EQ(host->shown.size(), 6u);
+    EXPECT_EQ(host->shown.size(), 5u);
+    // Drawn into after it went on show, a bitmap no longer tells what the
+    // window shows: the next picture is shown whole.
+    hiddenBuffer->bitmapData->setPixel32(0, 0, 0xFF000000);
+    shownBuffer->visible = true;
+    hiddenBuffer->visible = false;
+    frame();
+    ASSERT_EQ(host->shown.size(), 6u);
+    EXPECT_FALSE(host->shown[5].partial);
+}
+
+TEST_F(PresentPicture, OnlyTheChangedPartOfANewRenderIsHandedOn) {
+    frame();
+    ASSERT_EQ(host->shown.size(), 1u);
+    // The engine's way: the hidden buffer is redrawn and then shown.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> pixels;  // set to white in the new render
+        platform::Rectangle changed;
+    } cases[] = {
+        {"one pixel at the top left", {{0, 0}}, {0, 0, 1, 1}},
+        {"one pixel at the bottom right", {{638, 479}}, {638, 479, 1, 1}},
+        {"two far apart", {{10, 400}, {600, 20}}, {10, 20, 591, 381}},
+        {"a column at each side", {{0, 100}, {638, 100}}, {0, 100, 639, 1}},
+    };
+    std::shared_ptr<Bitmap> shown = shownBuffer, next = hiddenBuffer;
+    for (const Case& c : cases) {
+        // The new render: what was on show, with the pixels of this case changed.
+        next->bitmapData->fillRect(next->bitmapData->rect(), 0xFF202020);
+        for (auto [x, y] : c.pixels) next->bitmapData->setPixel32(x, y, 0xFFFFFFFF);
+        next->visible = true;
+        shown->visible = false;
+        const size_t before = host->shown.size();
+        frame();
+        ASSERT_EQ(host->shown.size(), before + 1) << c.what;
+        EXPECT_TRUE(host->shown.back().partial) << c.what;
+        EXPECT_EQ(host->shown.back().changed, c.changed) << c.what;
+        std::swap(shown, next);
+        // Back to the plain picture, for the next case to start from.
+        next->bitmapData->fillRect(next->bitmapData->rect(), 0xFF202020);
+        next->visible = true;
+        shown->visible = false;
+        frame();
+        std::swap(shown, next);
+    }
 }
 
 TEST_F(PresentPicture, AnythingElseOnTheStageIsComposedAsBefore) {

@@ -126,6 +126,13 @@ TEST_F(Sdl, WaitingReturnsForAnEventWithoutEatingIt) {
 }
 
 TEST_F(Sdl, PluggedJoystickIsOpenedAndReportsScaledAxes) {
+    // Joysticks start with a wait of the loop a little after the window
+    // opened, not with the window.
+    EXPECT_FALSE(backend.joysticksStarted());
+    backend.waitUntil(200);
+    EXPECT_FALSE(backend.joysticksStarted());
+    backend.waitUntil(backend.now());
+    ASSERT_TRUE(backend.joysticksStarted());
     // The dummy window never has focus, and SDL drops joystick input for
     // unfocused windows unless told otherwise.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -167,6 +174,69 @@ TEST_F(Sdl, PluggedJoystickIsOpenedAndReportsScaledAxes) {
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back().kind, RawEvent::Kind::JoyRemoved);
     EXPECT_EQ(got.back().device, device);
+}
+
+namespace {
+
+// The window's pixels as SDL holds them, read back as 0xRRGGBB.
+uint32_t windowPixel(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+}
+
+}  // namespace
+
+TEST_F(Sdl, ThePictureIsScaledIntoTheWindowAndOnlyTheChangedPartRedrawn) {
+    SDL_Window* window = backend.window();
+    ASSERT_NE(window, nullptr);
+    // 320 x 200 window, a 100 x 50 picture at twice its size, moved right by 10.
+    auto picture = platform::BitmapData::create(100, 50, false, 0xFF112233);
+    picture->setPixel32(0, 0, 0xFFFF0000);
+    const platform::Matrix placement(2, 0, 0, 2, 10, 0);
+    ASSERT_TRUE(backend.presentPicture(*picture, placement, 0x445566, nullptr));
+    EXPECT_EQ(windowPixel(window, 5, 5), 0x445566u);     // border at the left
+    EXPECT_EQ(windowPixel(window, 10, 0), 0xFF0000u);    // picture pixel 0,0 ...
+    EXPECT_EQ(windowPixel(window, 11, 1), 0xFF0000u);    // ... twice its size
+    EXPECT_EQ(windowPixel(window, 12, 0), 0x112233u);
+    EXPECT_EQ(windowPixel(window, 209, 99), 0x112233u);  // the picture's last pixel
+    EXPECT_EQ(windowPixel(window, 210, 99), 0x445566u);
+    EXPECT_EQ(windowPixel(window, 10, 100), 0x445566u);
+
+    // Told only pixel 50,25 changed, the window redraws only that: the
+    // window's pixels of the unchanged rest are left as they were.
+    picture->setPixel32(50, 25, 0xFF00FF00);
+    picture->setPixel32(0, 0, 0xFF0000FF);  // not reported: stays as shown before
+    const platform::Rectangle changed(50, 25, 1, 1);
+    ASSERT_TRUE(backend.presentPicture(*picture, placement, 0x445566, &changed));
+    EXPECT_EQ(windowPixel(window, 110, 50), 0x00FF00u);
+    EXPECT_EQ(windowPixel(window, 111, 51), 0x00FF00u);
+    EXPECT_EQ(windowPixel(window, 10, 0), 0xFF0000u);
+    // A change of the background or the placement draws all of it again.
+    ASSERT_TRUE(backend.presentPicture(*picture, placement, 0x000000, &changed));
+    EXPECT_EQ(windowPixel(window, 5, 5), 0x000000u);
+    EXPECT_EQ(windowPixel(window, 10, 0), 0x0000FFu);
+}
+
+TEST(SdlOpen, ReadsNoComposeTableUnlessTheUserChoseOne) {
+    // The game reads keys, never composed text: X is pointed at an empty
+    // table, but a table the user chose stays theirs.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    WindowSettings s;
+    for (const char* chosen : {static_cast<const char*>(nullptr), "/home/someone/.XCompose"}) {
+        if (chosen) setenv("XCOMPOSEFILE", chosen, 1);
+        else unsetenv("XCOMPOSEFILE");
+        {
+            SdlBackend b;
+            ASSERT_TRUE(b.open(s)) << SDL_GetError();
+            const char* now = std::getenv("XCOMPOSEFILE");
+            ASSERT_NE(now, nullptr);
+            EXPECT_STREQ(now, chosen ? chosen : "/dev/null");
+        }
+        unsetenv("XCOMPOSEFILE");
+    }
 }
 
 TEST(SdlMessageBox, WithoutADisplayItReportsFailure) {

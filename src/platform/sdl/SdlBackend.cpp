@@ -4,6 +4,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/sdl/KeyMap.h"
@@ -13,7 +16,11 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS;
+// Joysticks are started later, by the loop's waits.
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+// Their device scan waits this long after the window opened: by then the
+// first frames are out, which the scan would otherwise hold back.
+constexpr int64_t kJoysticksAfterMs = 200;
 
 double axisValue(Sint16 v) { return std::clamp(v / 32767.0, -1.0, 1.0); }
 
@@ -28,25 +35,29 @@ SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
     for (auto& [id, joy] : joysticks_) SDL_JoystickClose(joy);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (joysticksStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     if (initialized_) SDL_QuitSubSystem(kSubsystems);
 }
 
 bool SdlBackend::open(const WindowSettings& settings) {
     if (window_) return true;
     if (!initialized_) {
-        // Measured under X without a GPU: the software renderer on the plain
-        // window surface starts several times faster, needs a fifth of the
-        // memory and less CPU at 1920 x 1080 than a renderer (or a window
-        // surface) going through a software OpenGL stack. The environment
-        // can still choose otherwise.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The game reads keys, never composed text, so X need not read the
+        // locale's compose table, the largest part of opening the display.
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
         if (SDL_InitSubSystem(kSubsystems) != 0) return false;
         initialized_ = true;
         requireVisibleVideoDriver();
+        // Measured under X without a GPU: drawing into the window's own
+        // pixels starts several times faster, needs a fraction of the memory
+        // and less CPU at 1920 x 1080 than any renderer, and far less than
+        // anything going through a software OpenGL stack. Drivers without
+        // pixels of their own (Wayland) keep SDL's renderer behind them. The
+        // environment can still choose otherwise.
+        const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "x11" || driver == "dummy" || driver == "offscreen")
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         start_ = SDL_GetTicks64();
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
@@ -55,14 +66,6 @@ bool SdlBackend::open(const WindowSettings& settings) {
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return false;
-    // Presenting must never wait for the display: no vsync.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        return false;
-    }
     SDL_GetWindowSize(window_, &width_, &height_);
     if (settings.icon && !settings.icon->disposed() && settings.icon->width() > 0) {
         // SDL wants straight alpha; the bitmap keeps premultiplied pixels.
@@ -80,6 +83,13 @@ bool SdlBackend::open(const WindowSettings& settings) {
     }
     SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
     return true;
+}
+
+void SdlBackend::startJoysticks() {
+    if (joysticksStarted_ || !initialized_) return;
+    joysticksStarted_ = true;
+    // Failing leaves the game without joysticks, as one without any plugged in.
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) joysticksStarted_ = false;
 }
 
 int64_t SdlBackend::now() {
@@ -128,6 +138,7 @@ bool SdlBackend::translate(const SDL_Event& ev, RawEvent& out) {
                 case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; return false;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     exposed_ = true;
+                    surface_ = nullptr;  // SDL makes the window's pixels anew
                     out.kind = K::Resize;
                     out.width = width_ = ev.window.data1;
                     out.height = height_ = ev.window.data2;
@@ -203,7 +214,9 @@ bool SdlBackend::pollEvent(RawEvent& out) {
 }
 
 void SdlBackend::waitUntil(int64_t deadlineMs) {
-    if (!initialized_ || !pending_.empty()) return;
+    if (!initialized_) return;
+    if (!joysticksStarted_ && now() >= kJoysticksAfterMs) startJoysticks();
+    if (!pending_.empty()) return;
     for (;;) {
         int64_t left = deadlineMs - now();
         if (left <= 0) return;
@@ -222,63 +235,77 @@ void SdlBackend::waitUntil(int64_t deadlineMs) {
     }
 }
 
-bool SdlBackend::textureFor(int width, int height) {
-    if (texture_ && texW_ == width && texH_ == height) return true;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    texW_ = texH_ = 0;
-    if (!texture_) return false;
-    // The frame's alpha byte is meaningless for an opaque surface.
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    texW_ = width;
-    texH_ = height;
-    return true;
-}
-
-void SdlBackend::upload(const BitmapData& picture) {
-    cairo_surface_t* s = picture.surface();
-    cairo_surface_flush(s);
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s),
-                      cairo_image_surface_get_stride(s));
+SDL_Surface* SdlBackend::windowPixels() {
+    if (!window_) return nullptr;
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || s->format->BytesPerPixel != 4) return nullptr;
+    if (s != surface_) {
+        surface_ = s;
+        bordersDrawn_ = pictureDrawn_ = false;
+    }
+    return s;
 }
 
 void SdlBackend::present(const BitmapData& frame) {
-    if (!renderer_ || frame.disposed() || frame.width() < 1 || frame.height() < 1) return;
-    if (!frame.surface() || !textureFor(frame.width(), frame.height())) return;
-    upload(frame);
-    SDL_Rect dst{0, 0, texW_, texH_};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    if (!window_ || frame.disposed() || frame.width() < 1 || frame.height() < 1) return;
+    cairo_surface_t* pixels = frame.surface();
+    SDL_Surface* out = windowPixels();
+    if (!pixels || !out) return;
+    cairo_surface_flush(pixels);
+    const int w = std::min(frame.width(), out->w), h = std::min(frame.height(), out->h);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+    // Cairo's 32-bit pixels are SDL's XRGB; SDL converts to whatever the window uses.
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, cairo_image_surface_get_data(pixels),
+                      cairo_image_surface_get_stride(pixels), out->format->format, out->pixels, out->pitch);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    bordersDrawn_ = pictureDrawn_ = false;
+    SDL_UpdateWindowSurface(window_);
     exposed_ = false;
 }
 
-bool SdlBackend::presentPicture(const BitmapData& picture, const Matrix& placement,
-                                uint32_t background) {
-    if (!renderer_ || picture.disposed() || picture.width() < 1 || picture.height() < 1) return false;
-    if (!picture.surface() || !textureFor(picture.width(), picture.height())) return false;
-    upload(picture);
-    // Nearest pixels, as the picture is drawn everywhere else.
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    const SDL_FRect dst{static_cast<float>(placement.tx), static_cast<float>(placement.ty),
-                        static_cast<float>(picture.width() * placement.a),
-                        static_cast<float>(picture.height() * placement.d)};
-    // Only the borders around the picture are cleared.
-    const float W = static_cast<float>(width_), H = static_cast<float>(height_);
-    const float right = dst.x + dst.w, bottom = dst.y + dst.h;
-    SDL_FRect borders[4];
-    int n = 0;
-    if (dst.y > 0) borders[n++] = SDL_FRect{0, 0, W, dst.y};
-    if (bottom < H) borders[n++] = SDL_FRect{0, bottom, W, H - bottom};
-    if (dst.x > 0) borders[n++] = SDL_FRect{0, dst.y, dst.x, dst.h};
-    if (right < W) borders[n++] = SDL_FRect{right, dst.y, W - right, dst.h};
-    if (n > 0) {
-        SDL_SetRenderDrawColor(renderer_, (background >> 16) & 0xFF, (background >> 8) & 0xFF,
-                               background & 0xFF, 255);
-        SDL_RenderFillRectsF(renderer_, borders, n);
+bool SdlBackend::presentPicture(const BitmapData& picture, const Matrix& placement, uint32_t background,
+                                const Rectangle* changed) {
+    if (!window_ || picture.disposed() || picture.width() < 1 || picture.height() < 1) return false;
+    cairo_surface_t* pixels = picture.surface();
+    if (!pixels || cairo_image_surface_get_format(pixels) != CAIRO_FORMAT_RGB24) return false;
+    SDL_Surface* out = windowPixels();
+    if (!out) return false;
+    // The picture's pixels go in as they are: only the window formats they already are.
+    const Uint32 format = out->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const uint32_t opaque = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+    if (output_.setLayout(picture.width(), picture.height(), placement, out->w, out->h))
+        bordersDrawn_ = pictureDrawn_ = false;
+    const uint32_t border = 0xFF000000u | background;
+    if (border != borderColor_) bordersDrawn_ = pictureDrawn_ = false;
+
+    // Only what changed, when the window still shows the rest of it.
+    PixelBox part{0, 0, picture.width(), picture.height()};
+    if (changed && pictureDrawn_ && !exposed_) {
+        part.x0 = static_cast<int>(std::floor(std::max(changed->x, 0.0)));
+        part.y0 = static_cast<int>(std::floor(std::max(changed->y, 0.0)));
+        part.x1 = static_cast<int>(std::ceil(std::min(changed->right(), double(picture.width()))));
+        part.y1 = static_cast<int>(std::ceil(std::min(changed->bottom(), double(picture.height()))));
     }
-    SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    auto* outPixels = static_cast<uint8_t*>(out->pixels);
+    const bool borders = !bordersDrawn_;
+    if (borders) {
+        output_.fillBorders(outPixels, out->pitch, border);
+        bordersDrawn_ = true;
+        borderColor_ = border;
+    }
+    cairo_surface_flush(pixels);
+    const PixelBox drawn = output_.draw(cairo_image_surface_get_data(pixels), cairo_image_surface_get_stride(pixels),
+                                        part, outPixels, out->pitch, opaque);
+    pictureDrawn_ = true;
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    if (borders || exposed_) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (!drawn.empty()) {
+        const SDL_Rect r{drawn.x0, drawn.y0, drawn.x1 - drawn.x0, drawn.y1 - drawn.y0};
+        SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    }
     exposed_ = false;
     return true;
 }

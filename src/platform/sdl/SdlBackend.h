@@ -1,5 +1,6 @@
 #pragma once
-// The game's host: one SDL window, its event pump and a streaming texture.
+// The game's host: one SDL window, its event pump, and the window's own
+// pixels (no renderer of ours), into which the screen is scaled on the CPU.
 
 #include <cstdint>
 #include <deque>
@@ -7,10 +8,10 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/sdl/ScaledOutput.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct _SDL_Joystick;
 union SDL_Event;
 
@@ -28,7 +29,8 @@ public:
     int windowWidth() const override { return width_; }
     int windowHeight() const override { return height_; }
     void present(const BitmapData& frame) override;
-    bool presentPicture(const BitmapData& picture, const Matrix& placement, uint32_t background) override;
+    bool presentPicture(const BitmapData& picture, const Matrix& placement, uint32_t background,
+                        const Rectangle* changed) override;
     bool needsRepaint() const override { return exposed_; }
     void setCursorVisible(bool visible) override;
     bool showMessageBox(const std::string& title, const std::string& text) override;
@@ -37,14 +39,26 @@ public:
     // hear of. Public for the backend's own tests.
     bool translate(const SDL_Event& ev, RawEvent& out);
 
+    // True once the joystick subsystem runs: it starts at the first of the
+    // loop's waits 200 ms or more after the window opened, so that its
+    // device scan does not hold the first frames back. Devices present then
+    // arrive as hot-plugged ones.
+    bool joysticksStarted() const { return joysticksStarted_; }
+    // The window, for tests and benchmarks; null until open() succeeds.
+    SDL_Window* window() const { return window_; }
+
 private:
-    // The streaming texture at the picture's size, made when that changes.
-    bool textureFor(int width, int height);
-    void upload(const BitmapData& picture);
+    // The window's pixels, or null. When SDL made them anew, nothing drawn
+    // before is in them: the borders and the picture are marked undrawn.
+    SDL_Surface* windowPixels();
+    void startJoysticks();
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
+    SDL_Surface* surface_ = nullptr;  // the window's pixels as last fetched
+    ScaledOutput output_;
+    uint32_t borderColor_ = 0;
+    bool bordersDrawn_ = false;  // the borders in surface_ hold borderColor_
+    bool pictureDrawn_ = false;  // surface_ shows the last picture for output_'s layout
+    bool joysticksStarted_ = false;
     bool exposed_ = false;  // the window must be drawn again
     int width_ = 0, height_ = 0;
     uint64_t start_ = 0;
