@@ -13,9 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "playthrough_support.h"
+#include "playthrough_chain.h"
 
 using namespace playthrough;
+using namespace playthrough::chain;
 
 namespace {
 
@@ -31,62 +32,12 @@ constexpr Leg kTrack[] = {{"level1.txt", 12, 13},  {"level2.txt", 13, 14},  {"le
                           {"level10.txt", 21, 22}, {"level11.txt", 22, 23}, {"level12.txt", 23, 24},
                           {"level13.txt", 24, 30}, {"EndLevel.txt", 30, 12}};
 
-// A leg's script as it plays alone: the step after which its level is
-// current, the player's start there, and the step after which its exit's
-// level is.
-struct Alone {
-    long long start = 0;
-    double x = 0, y = 0;
-    long long exit = 0;
-    std::multimap<long long, replay::Command> due;
-};
-
-Alone playAlone(const Leg& leg) {
-    Alone out;
-    Playthrough play(leg.script);
-    auto start = play.playUntil([&](const Snapshot& s) { return s.level == leg.level; }, 50);
-    EXPECT_TRUE(start && start->hasPlayer) << leg.script << ": level " << leg.level << " never started";
-    if (!start) return out;
-    out.start = start->step;
-    out.x = start->x;
-    out.y = start->y;
-    play.playAll();
-    auto left = play.first([&](const Snapshot& s) { return s.step > start->step && s.level != leg.level; });
-    EXPECT_TRUE(left && left->level == leg.next) << leg.script << " does not end in level " << leg.next;
-    if (left) out.exit = left->step;
-    out.due = replay::schedule(replay::parseScript(readFile(dataDir() + "/" + leg.script)));
-    return out;
-}
-
-// The chained run after one step.
-struct Step {
-    long long step = 0;
-    int level = 0;
-    bool hasPlayer = false;
-    double x = 0, y = 0;
-    int portalUnder = -1;
-};
-
-Step observe(replay::Driver& driver) {
-    Step s;
-    s.step = driver.steps();
-    s.level = driver.currentLevel();
-    const auto& p = TheWorld::player;
-    if (!p || p->getWorld() != tessel::TSL::getWorld().get()) return s;
-    s.hasPlayer = true;
-    s.x = p->x;
-    s.y = p->y;
-    if (auto portal = std::dynamic_pointer_cast<LevelPortal>(p->collide("levelPortal", p->x, p->y)))
-        s.portalUnder = portal->levelNo;
-    return s;
-}
-
 }  // namespace
 
 TEST(MainTrackPlaythrough, FromTheHubThroughEveryLevelPortalByPortal) {
     AssetsWithStandIns assets;
     std::vector<Alone> alone;
-    for (const Leg& leg : kTrack) alone.push_back(playAlone(leg));
+    for (const Leg& leg : kTrack) alone.push_back(playAlone(leg.script, leg.level, leg.next));
     if (HasFailure()) return;
 
     replay::Driver driver;
@@ -115,12 +66,7 @@ TEST(MainTrackPlaythrough, FromTheHubThroughEveryLevelPortalByPortal) {
             ASSERT_EQ(s.level, kTrack[leg].next) << "left " << kTrack[leg].script << "'s level at step " << now;
             if (++leg == std::size(kTrack)) break;
             began.push_back(now);
-            // The next script from its level's start on, moved to this step;
-            // what is still due from the last one (the key up of its last
-            // tap) stays.
-            const Alone& a = alone[leg];
-            for (const auto& [step, c] : a.due)
-                if (step > a.start) due.emplace(step - a.start + now, c);
+            follow(due, alone[leg], now);
         }
     }
     ASSERT_EQ(leg, std::size(kTrack)) << "the run stopped in level " << run.back().level;
