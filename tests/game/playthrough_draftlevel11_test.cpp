@@ -59,15 +59,9 @@ TEST(DraftLevel11Playthrough, TheTwinsHoldEachOthersDoorsToTheExit) {
             return false;
         },
         play.lastStep());
-    const auto& t = play.timeline();
 
     // Nobody dies on the way.
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].world != level || t[i - 1].world != level) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40) << "at step " << t[i].step;
-        EXPECT_LT(std::fabs(t[i].mirrorX - t[i - 1].mirrorX) + std::fabs(t[i].mirrorY - t[i - 1].mirrorY), 40)
-            << "at step " << t[i].step;
-    }
+    expectNoDeath(play, level);
 
     // The first Space lifts both twins off the ground together (the
     // impulse moves them from the next step on): the main player over its

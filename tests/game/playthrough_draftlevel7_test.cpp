@@ -38,12 +38,7 @@ TEST(DraftLevel7Playthrough, ARelayAcrossThreeGunsPlatformsToTheExit) {
         },
         play.lastStep());
 
-    const auto& t = play.timeline();
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].level != 7 || t[i - 1].level != 7) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40)
-            << "a death at step " << t[i].step;
-    }
+    expectNoDeath(play, 7);
 
     ASSERT_EQ(from.size(), 3u) << "not three platforms in a row";
     EXPECT_LT(from[0], from[1]);

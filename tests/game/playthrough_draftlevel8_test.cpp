@@ -27,12 +27,8 @@ TEST(DraftLevel8Playthrough, ThroughTheTrapsAndUnderTheResetCrusher) {
     EXPECT_EQ(crusher->y, crusher->initPosY) << "the reset switch did not send the crusher up";
     play.playAll();
 
+    expectNoDeath(play, 8);
     const auto& t = play.timeline();
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].level != 8 || t[i - 1].level != 8) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40)
-            << "a death at step " << t[i].step;
-    }
     const long long e = t.back().step;
     EXPECT_EQ(play.at(e - 1).portalUnder, 20);
     EXPECT_EQ(play.at(e).level, 20);

@@ -21,16 +21,6 @@ using namespace playthrough;
 namespace {
 
 constexpr int kLevel = 21;
-
-void expectNoDeath(const Playthrough& play) {
-    const auto& t = play.timeline();
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].level != kLevel || t[i - 1].level != kLevel) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40)
-            << "a death at step " << t[i].step;
-    }
-}
-
 }  // namespace
 
 TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
@@ -128,7 +118,7 @@ TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
             return false;
         },
         play.lastStep());
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
 
     // Before the lever the node turned the monster back short of the pit;
     // after it the monster walked on over the edge and died on the spikes,
@@ -179,7 +169,7 @@ TEST(Level10Playthrough, UpTheLadderByTheBoxToTheBonusPortal) {
     auto start = play.playUntil([](const Snapshot& s) { return s.level == kLevel; }, 30);
     ASSERT_TRUE(start);
     play.playAll();
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
     auto bonus = play.first([](const Snapshot& s) { return s.level == 10; });
     ASSERT_TRUE(bonus) << "the bonus portal was not taken";
     const Snapshot& before = play.at(bonus->step - 1);

@@ -106,18 +106,6 @@ struct Level11Playthrough : ::testing::Test {
     static bool overlaps(double x, double y, const tessel::Entity& e, double raise = 0) {
         return x < e.x + e.width && x + 13 > e.x && y < e.y - raise + e.height && y + 26 > e.y - raise;
     }
-
-    // No twin ever jumps back to a spawn point: no step of their own moves
-    // them this far.
-    static void expectNoDeath(const Playthrough& play) {
-        const auto& t = play.timeline();
-        for (size_t i = 1; i < t.size(); ++i) {
-            if (t[i].level != kLevel || t[i - 1].level != kLevel || !t[i].hasMirror) continue;
-            EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40) << "at step " << t[i].step;
-            EXPECT_LT(std::fabs(t[i].mirrorX - t[i - 1].mirrorX) + std::fabs(t[i].mirrorY - t[i - 1].mirrorY), 40)
-                << "at step " << t[i].step;
-        }
-    }
 };
 
 }  // namespace
@@ -128,7 +116,7 @@ TEST_F(Level11Playthrough, FromTheHubButtonToTheExitPortal) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(spawnPoint(2) && spawnPoint(3)) << "a spawn checkpoint in each lane";
     playOn(play);
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
 
     // One screen: the camera never moves.
     for (const auto& s : play.timeline()) {
@@ -223,7 +211,7 @@ TEST_F(Level11Playthrough, TheMirrorJumpsOverThePlateToTheBonusPortal) {
     start(play);
     ASSERT_FALSE(HasFatalFailure());
     playOn(play);
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
     const long long exitE = play.lastStep();
     const Snapshot& before = play.at(exitE - 1);
     // The mirror, not the main player, stands on the bonus portal; the main

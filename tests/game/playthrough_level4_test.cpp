@@ -15,17 +15,6 @@ using namespace playthrough;
 namespace {
 
 constexpr int kLevel = 15;
-
-// No death anywhere: the player never jumps back to a spawn point, which
-// lies far behind every hazard; no step of its own moves it this far.
-void expectNoDeath(const Playthrough& play) {
-    const auto& t = play.timeline();
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].level != kLevel || t[i - 1].level != kLevel) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40) << "at step " << t[i].step;
-    }
-}
-
 // The plates of the level, by the first switch id of their range.
 std::map<int, std::shared_ptr<PressureSwitch>> plates() {
     std::map<int, std::shared_ptr<PressureSwitch>> out;
@@ -68,7 +57,7 @@ TEST(Level4Playthrough, SpringsAndPlatesToTheExitPortal) {
             return false;
         },
         play.lastStep());
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
     const auto& t = play.timeline();
 
     // The spring lifts the player onto the wall three tiles above the floor.
@@ -116,7 +105,7 @@ TEST(Level4Playthrough, FromTheWallTopToTheBonusPortal) {
     auto start = play.playUntil([](const Snapshot& s) { return s.level == kLevel; }, 5);
     ASSERT_TRUE(start);
     play.playAll();
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
     const long long e = play.stepOf("tap", "E");
     const Snapshot& before = play.at(e - 1);
     EXPECT_EQ(before.portalUnder, 4);

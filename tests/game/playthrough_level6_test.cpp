@@ -37,18 +37,6 @@ std::optional<double> gateX(const char* cls, int Gate::*mode, int value) {
     }
     return x;
 }
-
-// No death anywhere: the player never jumps back to a spawn point, which
-// lies hundreds of pixels behind every hazard; no step of its own moves it
-// this far (stacked jumps rise 13 pixels a flash).
-void expectNoDeath(const Playthrough& play) {
-    const auto& t = play.timeline();
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].level != 17 || t[i - 1].level != 17) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40) << "at step " << t[i].step;
-    }
-}
-
 }  // namespace
 
 TEST(Level6Playthrough, ThroughTheColourGatesToTheExitPortal) {
@@ -92,7 +80,7 @@ TEST(Level6Playthrough, ThroughTheColourGatesToTheExitPortal) {
         return none;
     };
 
-    expectNoDeath(play);
+    expectNoDeath(play, 17);
     const auto& t = play.timeline();
 
     // The colour with which the player first gets past x.
@@ -169,7 +157,7 @@ TEST(Level6Playthrough, StackedOrangeJumpsReachTheBonusPortal) {
         },
         play.lastStep());
 
-    expectNoDeath(play);
+    expectNoDeath(play, 17);
     const long long e = play.stepOf("tap", "E");
     const Snapshot& before = play.at(e - 1);
     EXPECT_EQ(before.portalUnder, 6);

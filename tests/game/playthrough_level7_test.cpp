@@ -69,16 +69,6 @@ std::vector<Carry> carriesOf(const std::vector<Ride>& rides, int mode) {
     }
     return out;
 }
-
-void expectNoDeath(const Playthrough& play) {
-    const auto& t = play.timeline();
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].level != kLevel || t[i - 1].level != kLevel) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40)
-            << "a death at step " << t[i].step;
-    }
-}
-
 void startFromTheHub(Playthrough& play) {
     auto start = play.playUntil([](const Snapshot& s) { return s.level == kLevel; }, 30);
     ASSERT_TRUE(start) << "the fifth hub button did not start level 18";
@@ -93,7 +83,7 @@ TEST(Level7Playthrough, RidesEveryKindOfPlatformToTheExitPortal) {
     startFromTheHub(play);
     ASSERT_FALSE(HasFatalFailure());
     auto rides = playAndWatchRides(play);
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
 
     // White platforms: one ride across the first pit, one lift up the wall.
     bool rodeAcross = false, rodeUp = false;
@@ -155,7 +145,7 @@ TEST(Level7Playthrough, ALiftFromTheSlidingGunReachesTheBonusPortal) {
             return false;
         },
         play.lastStep());
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
     EXPECT_GE(starts.size(), 2u) << "the lifts all rose from one place";
     EXPECT_LE(highest, 280) << "never carried up to the bonus platform";
 

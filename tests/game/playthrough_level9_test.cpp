@@ -18,16 +18,6 @@ using namespace playthrough;
 namespace {
 
 constexpr int kLevel = 20;
-
-void expectNoDeath(const Playthrough& play) {
-    const auto& t = play.timeline();
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].level != kLevel || t[i - 1].level != kLevel) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40)
-            << "a death at step " << t[i].step;
-    }
-}
-
 }  // namespace
 
 TEST(Level9Playthrough, PastTheGunsToTheExitPortal) {
@@ -65,7 +55,7 @@ TEST(Level9Playthrough, PastTheGunsToTheExitPortal) {
             return false;
         },
         play.lastStep());
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
 
     // The white shots die at the laser and at the check gate: their boxes
     // (8 pixels below the position) never get past the beams.
@@ -97,7 +87,7 @@ TEST(Level9Playthrough, OverTheSlabsGunsToTheBonusPortal) {
         if (g->y == 240) slabGuns.push_back(g);
     ASSERT_EQ(slabGuns.size(), 3u);
     play.playAll();
-    expectNoDeath(play);
+    expectNoDeath(play, kLevel);
     // Over each of them, its shots going down and away from the player.
     for (const auto& g : slabGuns) {
         EXPECT_TRUE(play.first([&](const Snapshot& s) {

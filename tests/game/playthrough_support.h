@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,30 @@ inline std::optional<std::pair<double, double>> spawnPoint(int n) {
     auto c = TheWorld::checkpointArray.get(n);
     if (!c) return std::nullopt;
     return std::make_pair(c->x, c->y);
+}
+
+// No step between two snapshots that `within` accepts moved the player (or
+// its mirror, while the level has one) further than walking and falling
+// can: a death puts the player back at a checkpoint.
+inline void expectNoDeath(const Playthrough& play, const std::function<bool(const Snapshot&)>& within) {
+    const auto& t = play.timeline();
+    for (size_t i = 1; i < t.size(); ++i) {
+        const Snapshot &a = t[i - 1], &b = t[i];
+        if (!within(a) || !within(b)) continue;
+        EXPECT_LT(std::fabs(b.x - a.x) + std::fabs(b.y - a.y), 40) << "a death at step " << b.step;
+        if (a.hasMirror && b.hasMirror) {
+            EXPECT_LT(std::fabs(b.mirrorX - a.mirrorX) + std::fabs(b.mirrorY - a.mirrorY), 40)
+                << "a death of the mirror at step " << b.step;
+        }
+    }
+}
+
+inline void expectNoDeath(const Playthrough& play, int level) {
+    expectNoDeath(play, [level](const Snapshot& s) { return s.level == level; });
+}
+
+inline void expectNoDeath(const Playthrough& play, const tessel::World* level) {
+    expectNoDeath(play, [level](const Snapshot& s) { return s.world == level; });
 }
 
 }  // namespace playthrough

@@ -80,18 +80,6 @@ void expectNoIdReaches(const std::string& file) {
     EXPECT_TRUE(Assets::getBytes(file)) << file;
     for (int id = -1; id <= 40; ++id) EXPECT_NE(TheWorld::levelPath(id), file) << "id " << id;
 }
-
-// No step in the level moved the player further than walking and falling
-// can: a death would put it back at a checkpoint.
-void expectNoDeath(const Playthrough& play, const tessel::World* level) {
-    const auto& t = play.timeline();
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].world != level || t[i - 1].world != level) continue;
-        EXPECT_LT(std::fabs(t[i].x - t[i - 1].x) + std::fabs(t[i].y - t[i - 1].y), 40)
-            << "a death at step " << t[i].step;
-    }
-}
-
 struct LevelFile {
     pugi::xml_document doc;
     std::vector<std::string> rows;
