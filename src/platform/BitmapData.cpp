@@ -1,6 +1,7 @@
 #include "platform/BitmapData.h"
 
 #include <cairo.h>
+#include <pixman.h>
 #include <png.h>
 
 #include <emmintrin.h>
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cfloat>
+#include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <cwchar>
@@ -907,9 +910,270 @@ cairo_matrix_t toCairo(const Matrix& m) {
     return cm;
 }
 
+namespace {
+
+// The context paintInto is running unclipped, if any: only there may a
+// picture bypass Cairo (no other code clips a context of its own).
+cairo_t* unclippedContext = nullptr;
+
+// Cairo wraps a source in a new pixman image for every draw that scales or
+// turns it (three allocations, in every render that moves such a picture). The direct path below keeps one pixman image
+// per Cairo image surface instead, so per pixel store: a copy-on-write,
+// dispose or new decode gives a new surface and so a new image, and the old
+// one goes with its surface. It computes the pixman transform, sampled
+// rectangle and filter the way Cairo's image compositor does, so the pixels
+// are the same.
+const cairo_user_data_key_t pixmanKey{};
+
+pixman_image_t* pixmanImageOf(cairo_surface_t* s) {
+    if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    if (auto* known = static_cast<pixman_image_t*>(cairo_surface_get_user_data(s, &pixmanKey)))
+        return known;
+    const cairo_format_t format = cairo_image_surface_get_format(s);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return nullptr;
+    uint8_t* data = cairo_image_surface_get_data(s);
+    if (!data) return nullptr;
+    pixman_image_t* image = pixman_image_create_bits(
+        format == CAIRO_FORMAT_ARGB32 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
+        cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+        reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(s));
+    if (!image) return nullptr;
+    auto release = [](void* p) { pixman_image_unref(static_cast<pixman_image_t*>(p)); };
+    if (cairo_surface_set_user_data(s, &pixmanKey, image, release) != CAIRO_STATUS_SUCCESS) {
+        pixman_image_unref(image);
+        return nullptr;
+    }
+    return image;
+}
+
+// Round half to even into 16.16, as Cairo converts.
+int32_t fixed1616(double d) {
+    const double shifted = d + 103079215104.0;  // 1.5 * 2^36
+    uint64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    return static_cast<int32_t>(static_cast<uint32_t>(bits));
+}
+
+// `d` rounded half to even to Cairo's 24.8 fixed point.
+double fixed248(double d) {
+    const double shifted = d + 26388279066624.0;  // 1.5 * 2^44
+    uint64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    return static_cast<int32_t>(static_cast<uint32_t>(bits)) / 256.0;
+}
+
+bool unityScale(const cairo_matrix_t& m) {
+    constexpr double eps = 1.0 / 256;
+    const double det = m.xx * m.yy - m.yx * m.xy;
+    if (std::fabs(det * det - 1.0) < eps) {
+        if (std::fabs(m.xy) < eps && std::fabs(m.yx) < eps) return true;
+        if (std::fabs(m.xx) < eps && std::fabs(m.yy) < eps) return true;
+    }
+    return false;
+}
+
+void boundingBox(const cairo_matrix_t& m, double& x1, double& y1, double& x2, double& y2) {
+    if (m.xy == 0. && m.yx == 0.) {
+        if (m.xx != 1.) {
+            const double a = x1 * m.xx, b = x2 * m.xx;
+            if (a < b) {
+                x1 = a;
+                x2 = b;
+            } else {
+                x1 = b;
+                x2 = a;
+            }
+        }
+        if (m.x0 != 0.) {
+            x1 += m.x0;
+            x2 += m.x0;
+        }
+        if (m.yy != 1.) {
+            const double a = y1 * m.yy, b = y2 * m.yy;
+            if (a < b) {
+                y1 = a;
+                y2 = b;
+            } else {
+                y1 = b;
+                y2 = a;
+            }
+        }
+        if (m.y0 != 0.) {
+            y1 += m.y0;
+            y2 += m.y0;
+        }
+        return;
+    }
+    double qx[4] = {x1, x2, x1, x2}, qy[4] = {y1, y1, y2, y2};
+    for (int i = 0; i < 4; ++i) cairo_matrix_transform_point(&m, &qx[i], &qy[i]);
+    double minX = qx[0], maxX = qx[0], minY = qy[0], maxY = qy[0];
+    for (int i = 1; i < 4; ++i) {
+        if (qx[i] < minX) minX = qx[i];
+        if (qx[i] > maxX) maxX = qx[i];
+        if (qy[i] < minY) minY = qy[i];
+        if (qy[i] > maxY) maxY = qy[i];
+    }
+    x1 = minX;
+    y1 = minY;
+    x2 = maxX;
+    y2 = maxY;
+}
+
+// The pixman transform for pattern matrix `p` (not a translation), sampled
+// around (xc, yc), and the whole-pixel offset taken out of it.
+bool pixmanTransform(const cairo_matrix_t& p, double xc, double yc, pixman_transform_t& out,
+                     int& offX, int& offY) {
+    cairo_matrix_t m = p;
+    offX = offY = 0;
+    if (m.x0 != 0.0 || m.y0 != 0.0) {
+        // Keep the translation small, as pixman's offsets are 16-bit.
+        double tx = m.x0, ty = m.y0;
+        double norm = std::max(std::fabs(tx), std::fabs(ty));
+        for (int i = -1; i < 2; i += 2) {
+            for (int j = -1; j < 2; j += 2) {
+                double den = (m.xx + i) * (m.yy + j) - m.xy * m.yx;
+                if (std::fabs(den) < DBL_EPSILON) continue;
+                double x = m.xy * m.y0 - (m.yy + j) * m.x0;
+                double y = m.yx * m.x0 - (m.xx + i) * m.y0;
+                den = 1 / den;
+                x *= den;
+                y *= den;
+                const double newNorm = std::max(std::fabs(x), std::fabs(y));
+                if (norm > newNorm) {
+                    norm = newNorm;
+                    tx = x;
+                    ty = y;
+                }
+            }
+        }
+        tx = std::floor(tx);
+        ty = std::floor(ty);
+        offX = static_cast<int>(-tx);
+        offY = static_cast<int>(-ty);
+        cairo_matrix_translate(&m, tx, ty);
+    }
+    out.matrix[0][0] = fixed1616(m.xx);
+    out.matrix[0][1] = fixed1616(m.xy);
+    out.matrix[0][2] = fixed1616(m.x0);
+    out.matrix[1][0] = fixed1616(m.yx);
+    out.matrix[1][1] = fixed1616(m.yy);
+    out.matrix[1][2] = fixed1616(m.y0);
+    out.matrix[2][0] = 0;
+    out.matrix[2][1] = 0;
+    out.matrix[2][2] = 1 << 16;
+    if (unityScale(m)) return true;
+    constexpr double maxInt = 32767;
+    if (std::fabs(m.xx) > maxInt || std::fabs(m.xy) > maxInt || std::fabs(m.x0) > maxInt ||
+        std::fabs(m.yx) > maxInt || std::fabs(m.yy) > maxInt || std::fabs(m.y0) > maxInt)
+        return false;
+    cairo_matrix_t inv = m;
+    if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return true;
+    // The fixed-point rounding moves the picture; pin it where Cairo's
+    // doubles put it at the centre of the drawn area.
+    for (int i = 0; i < 5; ++i) {
+        pixman_vector_t v;
+        v.vector[0] = fixed1616(xc);
+        v.vector[1] = fixed1616(yc);
+        v.vector[2] = 1 << 16;
+        if (!pixman_transform_point_3d(&out, &v)) return true;
+        double x = pixman_fixed_to_double(v.vector[0]), y = pixman_fixed_to_double(v.vector[1]);
+        cairo_matrix_transform_point(&inv, &x, &y);
+        x -= xc;
+        y -= yc;
+        cairo_matrix_transform_distance(&m, &x, &y);
+        const int32_t dx = fixed1616(x), dy = fixed1616(y);
+        out.matrix[0][2] -= dx;
+        out.matrix[1][2] -= dy;
+        if (dx == 0 && dy == 0) break;
+    }
+    return true;
+}
+
+constexpr double kRectIntMin = INT_MIN >> 8, kRectIntMax = INT_MAX >> 8;
+
+// Paints a picture scaled or flipped along the axes, nearest-sampled, straight
+// through pixman when `cr` is a plain context of paintInto over an image
+// surface; false leaves it to Cairo.
+bool paintDirect(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, bool smoothing) {
+    if (cr != unclippedContext || cairo_status(cr) != CAIRO_STATUS_SUCCESS ||
+        cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (target != cairo_get_target(cr)) return false;
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    if (ctm.xx != 1 || ctm.yx != 0 || ctm.xy != 0 || ctm.yy != 1 || ctm.x0 != 0 || ctm.y0 != 0)
+        return false;
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    if (w < 1 || h < 1) return false;
+    // The source's matrix, from the target into the picture.
+    cairo_matrix_t p = toCairo(m);
+    if (cairo_matrix_invert(&p) != CAIRO_STATUS_SUCCESS) return false;
+    if (p.xx == 1 && p.yx == 0 && p.xy == 0 && p.yy == 1) return false;
+    // Smoothed pictures stay with Cairo: pixman's filtered edges depend on
+    // the exact area Cairo hands it, so they can differ in the last bit.
+    if (smoothing) return false;
+    // So do turned ones: Cairo bounds their drawn area in a way not worked
+    // out here, and the area moves the fixed-point transform.
+    if (p.xy != 0 || p.yx != 0) return false;
+    cairo_matrix_t back = p;
+    if (cairo_matrix_invert(&back) != CAIRO_STATUS_SUCCESS) return false;
+
+    // The target pixels the picture can reach.
+    const double pad = smoothing ? 0.5 : 0.0;
+    double x1 = -pad, y1 = -pad, x2 = w + pad, y2 = h + pad;
+    boundingBox(back, x1, y1, x2, y2);
+    if (!smoothing) {
+        // A nearest-sampled picture reaches the pixels whose centres it
+        // covers, edges included, measured in Cairo's 24.8 fixed point.
+        x1 = std::ceil(fixed248(x1) - 0.5);
+        y1 = std::ceil(fixed248(y1) - 0.5);
+        x2 = std::floor(fixed248(x2) + 0.5);
+        y2 = std::floor(fixed248(y2) + 0.5);
+    }
+    x1 = std::max(std::floor(x1), kRectIntMin);
+    y1 = std::max(std::floor(y1), kRectIntMin);
+    x2 = std::min(std::ceil(x2), kRectIntMax);
+    y2 = std::min(std::ceil(y2), kRectIntMax);
+    const int bx = std::max(0, static_cast<int>(x1)), by = std::max(0, static_cast<int>(y1));
+    const int bx2 = std::min(cairo_image_surface_get_width(target), static_cast<int>(x2));
+    const int by2 = std::min(cairo_image_surface_get_height(target), static_cast<int>(y2));
+    const int bw = bx2 - bx, bh = by2 - by;
+    if (bw <= 0 || bh <= 0) return true;  // Cairo draws nothing either
+
+    // Cairo samples a single source pixel as a solid colour: leave that to it.
+    double sx1 = bx + 0.5, sy1 = by + 0.5, sx2 = sx1 + (bw - 1), sy2 = sy1 + (bh - 1);
+    boundingBox(p, sx1, sy1, sx2, sy2);
+    if (std::floor(sx2) - std::floor(sx1) < 1 && std::floor(sy2) - std::floor(sy1) < 1) return false;
+
+    pixman_transform_t t;
+    int offX = 0, offY = 0;
+    if (!pixmanTransform(p, bx + bw / 2., by + bh / 2., t, offX, offY)) return false;
+    pixman_image_t* src = pixmanImageOf(surface);
+    pixman_image_t* dst = pixmanImageOf(target);
+    if (!src || !dst) return false;
+    cairo_surface_flush(surface);
+    cairo_surface_flush(target);
+    if (!pixman_image_set_transform(src, &t)) return false;
+    pixman_image_set_filter(src, smoothing ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, bx + offX, by + offY, 0, 0, bx, by,
+                             bw, bh);
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
+}  // namespace
+
 void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double alpha,
                   bool smoothing) {
     if (!drawableMatrix(m) || !(alpha > 0)) return;
+    if (alpha >= 1 && paintDirect(cr, surface, m, smoothing)) return;
     saveTransformed(cr, m);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr),
@@ -938,7 +1202,10 @@ void paintInto(BitmapData& target, BlendMode blend, const Rectangle* clipRect, P
         cairo_clip(cr);
     }
     cairo_set_operator(cr, manual ? CAIRO_OPERATOR_OVER : cairoOperator(blend));
+    cairo_t* outer = unclippedContext;
+    unclippedContext = clipRect ? nullptr : cr;
     paint(cr);
+    unclippedContext = outer;
     cairo_destroy(cr);
     if (manual) {
         blendManually(target, layer, blend, target.transparent());
