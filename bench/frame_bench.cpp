@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BenchUtil.h"
 #include "platform/BitmapData.h"
 #include "platform/Lib.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -35,20 +36,6 @@ namespace {
 
 constexpr int kW = 639, kH = 480, kSide = 30, kPictures = 300, kTurned = 50;
 constexpr uint32_t kClear = 0xFF202020;
-
-double medianMicros(int frames, const std::function<void()>& frame) {
-    for (int i = 0; i < 10; ++i) frame();
-    std::vector<double> times;
-    times.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        frame();
-        auto t1 = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
-    return times[frames / 2];
-}
 
 struct Placement {
     int x, y;
@@ -85,7 +72,7 @@ double runBound(const std::vector<Placement>& where) {
     for (int i = 0; i < kPictures; ++i)
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) pics[i][y * kSide + x] = pictureColor(i, x, y);
-    return medianMicros(300, [&] {
+    return bench::medianMicros(10, 300, [&] {
         std::wmemset(reinterpret_cast<wchar_t*>(screen.data()), static_cast<wchar_t>(kClear), screen.size());
         for (int i = 0; i < kPictures; ++i) {
             const Placement& p = where[i];
@@ -125,7 +112,7 @@ double runPixman(const std::vector<Placement>& where) {
     }
     pixman_color_t clear{0x2020, 0x2020, 0x2020, 0xFFFF};
     pixman_image_t* fill = pixman_image_create_solid_fill(&clear);
-    double us = medianMicros(300, [&] {
+    double us = bench::medianMicros(10, 300, [&] {
         pixman_image_composite32(PIXMAN_OP_SRC, fill, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
         for (size_t i = 0; i < where.size(); ++i) {
             const Placement& p = where[i];
@@ -156,7 +143,7 @@ double runSdl(const std::vector<Placement>& where) {
         SDL_FreeSurface(s);
         tex.push_back(t);
     }
-    double us = medianMicros(300, [&] {
+    double us = bench::medianMicros(10, 300, [&] {
         SDL_SetRenderDrawColor(r, 0x20, 0x20, 0x20, 0xFF);
         SDL_RenderClear(r);
         for (size_t i = 0; i < where.size(); ++i) {
@@ -204,7 +191,7 @@ Ours runOurs(const std::vector<Placement>& where) {
     world->updateLists();
     TSL::_world = world;
     Ours out;
-    out.us = medianMicros(300, [&] { engine->render(); });
+    out.us = bench::medianMicros(10, 300, [&] { engine->render(); });
     engine->render();
     out.allocsPerRender = alloccount::during([&] { engine->render(); });
     auto frame = platform::BitmapData::create(kW, kH, false, 0);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BenchUtil.h"
 #include "game/Warmup.h"
 #include "platform/BitmapData.h"
 #include "platform/Lib.h"
@@ -44,14 +45,6 @@ double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
     return v[i];
-}
-
-long residentKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
 }
 
 std::string readFile(const std::string& path) {
@@ -337,6 +330,6 @@ int main(int argc, char** argv) {
     };
     play("Level12", "level12.txt", 600, 24);
     for (const auto& entry : scripts) play(entry[0], entry[1], 600);
-    std::printf("Resident memory, headless: %.1f MB\n", residentKb() / 1024.0);
+    std::printf("Resident memory, headless: %.1f MB\n", bench::residentKb() / 1024.0);
     return 0;
 }

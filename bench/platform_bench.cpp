@@ -9,6 +9,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/Display.h"
+#include "BenchUtil.h"
 
 using platform::Bitmap;
 using platform::BitmapData;
@@ -19,21 +20,6 @@ using platform::Sprite;
 using platform::Stage;
 
 namespace {
-
-// Median microseconds of `frames` runs of `frame`, after a few warm-up runs.
-double medianMicros(int frames, const std::function<void()>& frame) {
-    for (int i = 0; i < 5; ++i) frame();
-    std::vector<double> times;
-    times.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        frame();
-        auto t1 = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
-    return times[frames / 2];
-}
 
 void blits(bool transparentSources) {
     const int kSprites = 300;
@@ -53,7 +39,7 @@ void blits(bool transparentSources) {
         sprites.push_back(s);
         where.emplace_back((i * 37) % 640 - 10, (i * 53) % 480 - 10);
     }
-    double us = medianMicros(300, [&] {
+    double us = bench::medianMicros(5, 300, [&] {
         buffer->fillRect(buffer->rect(), 0xFF000000);
         for (int i = 0; i < kSprites; ++i)
             buffer->copyPixels(*sprites[i], sprites[i]->rect(), where[i], true);
@@ -79,7 +65,7 @@ void compose(int windowW, int windowH) {
     double r = std::min(double(windowW) / viewW, double(windowH) / viewH);
     screen->setMatrix(Matrix(r + 0.001, 0, 0, r, 0, 0));
     auto frame = BitmapData::create(windowW, windowH, false, 0);
-    double us = medianMicros(200, [&] { stage.compose(*frame); });
+    double us = bench::medianMicros(5, 200, [&] { stage.compose(*frame); });
     std::printf("Stage compose, 639x480 screen scaled to %dx%d: %.1f us/frame\n", windowW, windowH, us);
 }
 

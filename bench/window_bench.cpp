@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BenchUtil.h"
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/TheWorld.h"
@@ -43,14 +44,6 @@ int64_t monotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-long residentKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
 }
 
 double cpuSeconds() {
@@ -185,7 +178,7 @@ void measureAt(TimedHost& host, SDL_Window* window, int w, int h) {
                 platform::Lib::stage()->stageWidth, platform::Lib::stage()->stageHeight, median(host.times),
                 percentile99(host.times), median(host.times) / (1000.0 / 60) * 100, median(composing),
                 host.shown - shownBefore, wall, cpu / wall * 100, idleShown, idleWall, idleCpu / idleWall * 100,
-                residentKb() / 1024.0, double(host.showingAllocs) / frames, double(allocs) / frames);
+                bench::residentKb() / 1024.0, double(host.showingAllocs) / frames, double(allocs) / frames);
 }
 
 // Level1 played for `steps` steps from its playthrough script, at the
@@ -234,7 +227,7 @@ void play(TimedHost& host, long long steps) {
                 platform::Lib::stage()->stageWidth, platform::Lib::stage()->stageHeight, steps, median(host.times),
                 percentile99(host.times), median(host.times) / (1000.0 / 60) * 100, host.shown - shownBefore, wall,
                 mean(host.sentPart) * 100, cpu / wall * 100, double(host.showingAllocs) / frames,
-                residentKb() / 1024.0);
+                bench::residentKb() / 1024.0);
 }
 
 }  // namespace
@@ -273,7 +266,7 @@ int main(int argc, char** argv) {
         platform::Lib::waitForWork();
     }
     const double first = msSince(kStart);
-    const double firstRss = residentKb() / 1024.0;
+    const double firstRss = bench::residentKb() / 1024.0;
     SDL_Window* window = host->window();
     if (!window) return 1;
     SDL_Surface* pixels = SDL_GetWindowSurface(window);

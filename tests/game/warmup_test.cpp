@@ -10,17 +10,13 @@
 #include "game/Assets.h"
 #include "game/Warmup.h"
 #include "tessel/TSL.h"
+#include "support/Pixels.h"
 
 using tessel::TSL;
 
 namespace {
 
-std::vector<uint32_t> pixels(const platform::BitmapData& b) {
-    std::vector<uint32_t> out;
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x) out.push_back(b.getPixel32(x, y));
-    return out;
-}
+using testsupport::pixels;
 
 struct WarmupTest : ::testing::Test {
     void SetUp() override {

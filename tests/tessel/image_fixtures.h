@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/BitmapData.h"
+#include "support/Pixels.h"
 #include "tessel/TSL.h"
 
 namespace imagetest {
@@ -25,14 +26,7 @@ inline platform::BitmapDataPtr patterned(int w, int h) {
     return bmp;
 }
 
-// Every pixel, row by row.
-inline std::vector<uint32_t> pixels(const platform::BitmapData& bmp) {
-    std::vector<uint32_t> out;
-    out.reserve(size_t(bmp.width()) * bmp.height());
-    for (int y = 0; y < bmp.height(); ++y)
-        for (int x = 0; x < bmp.width(); ++x) out.push_back(bmp.getPixel32(x, y));
-    return out;
-}
+using testsupport::pixels;
 
 // The picture mirrored left to right, pixel by pixel.
 inline platform::BitmapDataPtr mirroredByHand(const platform::BitmapData& src) {

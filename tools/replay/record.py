@@ -180,10 +180,22 @@ def walk(rec, key, what, cond, limit=1500, stride=70):
         rec.wait(1)
 
 
-def stop(rec):
-    """Lets go of the right key and waits until the player stands."""
-    rec.do("up RIGHT")
+def stop(rec, key="RIGHT"):
+    """Lets go of `key` and waits until the player stands."""
+    rec.do(f"up {key}")
     rec.until("stopped", lambda s: s.xs == 0)
+
+
+def start_by_file(replay, name, about, kind, land_y):
+    """A recorder for a level that no level id reaches: starts it by its
+    file and waits until the player lands at `land_y`."""
+    r = Recorder(replay, f"""
+{name} (no level id){about}
+One step is one frame; a command runs just before its step.""")
+    r.comment(f"Start the {kind} by its file: no level id reaches it.")
+    r.do(f"file levels/{name}.oel")
+    r.until("the player lands", lambda s: s.y == land_y and s.ys == 0)
+    return r
 
 
 def climb(rec, top, edge, floor, where):
@@ -1356,21 +1368,11 @@ def level10_bonus(r):
                 what="on the bonus portal")
 
 
-def halt(rec, key):
-    """Lets go of `key` and waits until the player stands."""
-    rec.do(f"up {key}")
-    rec.until("stopped", lambda s: s.xs == 0)
-
-
 @plan("Level10noDeath.txt")
 def level10_no_death(replay):
-    r = Recorder(replay, """
-Level10noDeath (no level id), Level10 with nothing that can kill the player,
-from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
-    r.comment("Start the level by its file: no level id reaches it.")
-    r.do("file levels/Level10noDeath.oel")
-    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+    r = start_by_file(replay, "Level10noDeath",
+                      ", Level10 with nothing that can kill the player,\n"
+                      "from its start to the exit portal.", "level", 364)
 
     r.comment("Up onto the empty platform and off its far end.")
     stand_at(r, 150, "before the platform")
@@ -1382,7 +1384,7 @@ One step is one frame; a command runs just before its step.""")
 
     r.comment("Down into the pit, which has no spikes, and out of it.")
     walk(r, "RIGHT", "in the pit", lambda s: s.y == 394 and s.ys == 0)
-    halt(r, "RIGHT")
+    stop(r, "RIGHT")
     r.do("down RIGHT")
     r.do("tap SPACE", later=1)
     r.until("out of the pit", lambda s: s.x >= 992 and s.y == 364 and s.ys == 0)
@@ -1396,17 +1398,13 @@ One step is one frame; a command runs just before its step.""")
 @plan("Level10weirdVer.txt")
 def level10_weird_ver(replay):
     # Level10's route turned round: x here is 1920 - 13 - x there.
-    r = Recorder(replay, """
-Level10weirdVer (no level id), Level10 turned round left to right, from its
-start at the right end to the exit portal at the left end.
-One step is one frame; a command runs just before its step.""")
-    r.comment("Start the level by its file: no level id reaches it.")
-    r.do("file levels/Level10weirdVer.oel")
-    r.until("the player lands", lambda s: s.y == 364 and s.ys == 0)
+    r = start_by_file(replay, "Level10weirdVer",
+                      ", Level10 turned round left to right, from its\n"
+                      "start at the right end to the exit portal at the left end.", "level", 364)
 
     r.comment("Hop onto the platform, over the monster patrolling it and down its far end.")
     walk(r, "LEFT", "before the platform", lambda s: s.x <= 1757)
-    halt(r, "LEFT")
+    stop(r, "LEFT")
     attempt(r, "the platform's monster", range(0, 400, 5),
             hops(lambda s: s.x <= 1387 and s.y == 364 and s.ys == 0, key="LEFT"))
     walk(r, "LEFT", "checkpoint 2", lambda s: s.checkpoint == 2)
@@ -1414,12 +1412,12 @@ One step is one frame; a command runs just before its step.""")
     r.comment("Throw the lever: the node that turned the second monster back goes off,\n"
               "and the monster walks on into the spike pit. Then jump the pit.")
     walk(r, "LEFT", "the lever", lambda s: s.x <= 1305)
-    halt(r, "LEFT")
+    stop(r, "LEFT")
     r.do("tap E")
     r.wait(2)
     r.wait(420)
     walk(r, "LEFT", "the pit: the run-up", lambda s: s.x <= 1037)
-    halt(r, "LEFT")
+    stop(r, "LEFT")
     r.do("down LEFT")
     r.until("the pit: the take-off", lambda s: s.x <= 997)
     r.do("tap SPACE")
@@ -1429,17 +1427,17 @@ One step is one frame; a command runs just before its step.""")
     r.comment("At the door: the monster in the box above opens it while it stands on\n"
               "the plate. Walk through then.")
     walk(r, "LEFT", "the door", lambda s: s.x <= 527)
-    halt(r, "LEFT")
+    stop(r, "LEFT")
     attempt(r, "the door", range(0, 400, 4), step_onto("LEFT", lambda s: s.x <= 462, limit=60))
     walk(r, "LEFT", "checkpoint 4", lambda s: s.checkpoint == 4)
 
     r.comment("Strobe on, rate 4, as in Level10: a cyan monster only kills in a flash.\n"
               "Walk on to the portal between two flashes.")
-    halt(r, "LEFT")
+    stop(r, "LEFT")
     strobe_on(r, 4)
     timed(r, "the last stretch", lambda s: s.x <= 165, key="LEFT", waits=range(0, 320, 2), limit=200)
     walk(r, "LEFT", "on the portal", lambda s: s.x <= 105)
-    halt(r, "LEFT")
+    stop(r, "LEFT")
     r.do("tap E")
     r.until("level 22 starts", lambda s: s.level == 22, limit=2)
     r.save("Level10weirdVer.txt")
@@ -1692,34 +1690,23 @@ One step is one frame; a command runs just before its step.""")
     r.do("tap R", later=1)
     r.wait(2)
     take_portal(r, lambda s: s.x >= 566, 18, "draftLevel6.txt")
+
+
 # ---- the twin level, its bonus room and the rooms no id reaches ----------------------
-
-
 
 @plan("UnsavedLevel.txt")
 def unsaved_level(replay):
-    r = Recorder(replay, """
-UnsavedLevel (no level id) from its start to the portal to Level1.
-One step is one frame; a command runs just before its step.""")
-    r.comment("Start the room by its file: no level id reaches it.")
-    r.do("file levels/UnsavedLevel.oel")
-    r.until("the player lands", lambda s: s.y == 394 and s.ys == 0)
+    r = start_by_file(replay, "UnsavedLevel", " from its start to the portal to Level1.", "room", 394)
     r.comment("Walk right onto the portal.")
     take_portal(r, lambda s: s.x >= 535, 12, "UnsavedLevel.txt")
 
 
 @plan("UnsavedLevel2.txt")
 def unsaved_level2(replay):
-    r = Recorder(replay, """
-UnsavedLevel2 (no level id) from its start to the portal to Level1.
-One step is one frame; a command runs just before its step.""")
-    r.comment("Start the room by its file: no level id reaches it.")
-    r.do("file levels/UnsavedLevel2.oel")
-    r.until("the player lands", lambda s: s.y == 394 and s.ys == 0)
+    r = start_by_file(replay, "UnsavedLevel2", " from its start to the portal to Level1.", "room", 394)
     r.comment("Walk left onto the portal.")
     walk(r, "LEFT", "on the portal", lambda s: s.x <= 80)
-    r.do("up LEFT")
-    r.until("stopped", lambda s: s.xs == 0)
+    stop(r, "LEFT")
     r.do("tap E")
     r.until("level 12 starts", lambda s: s.level == 12, limit=2)
     r.save("UnsavedLevel2.txt")
@@ -1727,12 +1714,7 @@ One step is one frame; a command runs just before its step.""")
 
 @plan("UnsavedLevel3.txt")
 def unsaved_level3(replay):
-    r = Recorder(replay, """
-UnsavedLevel3 (no level id) from its start up the step to the portal to Level1.
-One step is one frame; a command runs just before its step.""")
-    r.comment("Start the room by its file: no level id reaches it.")
-    r.do("file levels/UnsavedLevel3.oel")
-    r.until("the player lands", lambda s: s.y == 394 and s.ys == 0)
+    r = start_by_file(replay, "UnsavedLevel3", " from its start up the step to the portal to Level1.", "room", 394)
     r.comment("Jump onto the step and walk onto the portal.")
     walk(r, "RIGHT", "the foot of the step", lambda s: s.x >= 362)
     r.do("tap SPACE")

@@ -12,15 +12,11 @@
 #include "game/objects/OneShotWall.h"
 #include "game/objects/Projectile.h"
 #include "support/GameLevel.h"
+#include "support/Pixels.h"
 
 namespace {
 
-std::vector<uint32_t> pixels(const platform::BitmapData& b) {
-    std::vector<uint32_t> out;
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x) out.push_back(b.getPixel32(x, y));
-    return out;
-}
+using testsupport::pixels;
 
 void expectSameEntity(const tessel::Entity& a, const tessel::Entity& b) {
     EXPECT_EQ(a.x, b.x);
