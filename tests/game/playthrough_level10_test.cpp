@@ -55,8 +55,7 @@ TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
     const double pitLeft = 930;  // the pit's left edge, where the node turned the monster
     double pitMonsterRight = 0, pitMonsterLast = 0;
     long long pitMonsterGone = -1;
-    int openSteps = 0, closedSteps = 0, mismatches = 0;
-    bool lastOn = false, lastOnKnown = false;
+    HeldDoorWatch held;
     long long intoDoor = -1;  // the step the player first reached into the doorway
     bool openThen = false;
     double mostMonsters = 0;
@@ -81,15 +80,7 @@ TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
                 pitMonsterGone = s.step;
             }
 
-            // The plate is pressed by a monster standing on its top.
-            const bool on = boxMonster->x < plateX + 60 && boxMonster->x + 28 > plateX &&
-                            std::fabs(boxMonster->y + 21 - plateY) < 1;
-            if (lastOnKnown && on == lastOn) {
-                (door->objState ? closedSteps : openSteps) += 1;
-                if (door->objState == on) ++mismatches;
-            }
-            lastOn = on;
-            lastOnKnown = true;
+            held.observe(*boxMonster, door->objState, plateX, plateY);
             if (intoDoor < 0 && s.x + 13 > door->x) {
                 intoDoor = s.step;
                 openThen = !door->objState;
@@ -132,9 +123,9 @@ TEST(Level10Playthrough, PastTheMonstersToTheExitPortal) {
     EXPECT_LT(pitMonsterGone, jumpedPit->step);
 
     // The door is open exactly while the monster stands on the plate.
-    EXPECT_EQ(mismatches, 0);
-    EXPECT_GT(openSteps, 0);
-    EXPECT_GT(closedSteps, 0);
+    EXPECT_EQ(held.mismatches, 0);
+    EXPECT_GT(held.openSteps, 0);
+    EXPECT_GT(held.closedSteps, 0);
     ASSERT_GT(intoDoor, 0) << "the player never reached the door";
     EXPECT_TRUE(openThen) << "the player walked into a closed door";
 

@@ -52,6 +52,25 @@ inline bool overlaps(const Snapshot& s, double left, double top, double right, d
     return s.x < right && s.x + 13 > left && s.y < bottom && s.y + 26 > top;
 }
 
+// A door held open by a monster on a plate (28 x 21 on the 60-px plate's
+// top): counts the steps the door stood open and closed, and those in which
+// it disagreed with the plate, leaving out the step after the plate changed
+// (the door follows it in the next update).
+struct HeldDoorWatch {
+    int openSteps = 0, closedSteps = 0, mismatches = 0;
+    bool lastOn = false, lastOnKnown = false;
+
+    void observe(const tessel::Entity& monster, bool doorClosed, double plateX, double plateY) {
+        const bool on = monster.x < plateX + 60 && monster.x + 28 > plateX && std::fabs(monster.y + 21 - plateY) < 1;
+        if (lastOnKnown && on == lastOn) {
+            (doorClosed ? closedSteps : openSteps) += 1;
+            if (doorClosed == on) ++mismatches;
+        }
+        lastOn = on;
+        lastOnKnown = true;
+    }
+};
+
 // A switched object's state, read by name as a switch reads it.
 inline bool objState(const tessel::EntityPtr& e) { return tessel::toNumber(e->getMember("objState")) != 0; }
 

@@ -15,6 +15,7 @@
 #include "game/objects/MovingMonsterGun.h"
 #include "game/objects/TheDoor.h"
 #include "game/objects/TheMonster.h"
+#include "playthrough_levels.h"
 #include "playthrough_support.h"
 
 using namespace playthrough;
@@ -214,8 +215,7 @@ TEST(Level10Variants, MirroredLevelPlaysRightToLeftToLevel10sExit) {
     const long long lever = play.stepOf("tap", "E");
     double pitMonsterLeft = pitMonster->x, pitMonsterLast = pitMonster->x;
     long long pitMonsterGone = -1;
-    int openSteps = 0, closedSteps = 0, mismatches = 0;
-    bool lastOn = false, lastOnKnown = false;
+    HeldDoorWatch held;
     long long intoDoor = -1;
     bool openThen = false;
     std::vector<std::shared_ptr<TheMonster>> released;
@@ -231,14 +231,7 @@ TEST(Level10Variants, MirroredLevelPlaysRightToLeftToLevel10sExit) {
             } else if (pitMonsterGone < 0) {
                 pitMonsterGone = s.step;
             }
-            const bool on = boxMonster->x < plateX + 60 && boxMonster->x + 28 > plateX &&
-                            std::fabs(boxMonster->y + 21 - plateY) < 1;
-            if (lastOnKnown && on == lastOn) {
-                (door->objState ? closedSteps : openSteps) += 1;
-                if (door->objState == on) ++mismatches;
-            }
-            lastOn = on;
-            lastOnKnown = true;
+            held.observe(*boxMonster, door->objState, plateX, plateY);
             if (intoDoor < 0 && s.x < door->x + 30) {
                 intoDoor = s.step;
                 openThen = !door->objState;
@@ -267,9 +260,9 @@ TEST(Level10Variants, MirroredLevelPlaysRightToLeftToLevel10sExit) {
     ASSERT_TRUE(jumpedPit);
     EXPECT_LT(pitMonsterGone, jumpedPit->step);
 
-    EXPECT_EQ(mismatches, 0);
-    EXPECT_GT(openSteps, 0);
-    EXPECT_GT(closedSteps, 0);
+    EXPECT_EQ(held.mismatches, 0);
+    EXPECT_GT(held.openSteps, 0);
+    EXPECT_GT(held.closedSteps, 0);
     ASSERT_GT(intoDoor, 0) << "the player never reached the door";
     EXPECT_TRUE(openThen) << "the player walked into a closed door";
 
