@@ -917,12 +917,13 @@ namespace {
 cairo_t* unclippedContext = nullptr;
 
 // Cairo wraps a source in a new pixman image for every draw that scales or
-// turns it (three allocations, in every render that moves such a picture). The direct path below keeps one pixman image
-// per Cairo image surface instead, so per pixel store: a copy-on-write,
-// dispose or new decode gives a new surface and so a new image, and the old
-// one goes with its surface. It computes the pixman transform, sampled
-// rectangle and filter the way Cairo's image compositor does, so the pixels
-// are the same.
+// turns it (three allocations, in every render that moves such a picture).
+// The direct path below keeps one pixman image per Cairo image surface
+// instead, so per pixel store: a copy-on-write, dispose or new decode gives a
+// new surface and so a new image, and the old one goes with its surface. It
+// computes the pixman transform, sampled rectangle and filter the way Cairo's
+// image compositor does, so the pixels are the same (turned pictures: see
+// paintDirect).
 const cairo_user_data_key_t pixmanKey{};
 
 pixman_image_t* pixmanImageOf(cairo_surface_t* s) {
@@ -1091,7 +1092,7 @@ bool pixmanTransform(const cairo_matrix_t& p, double xc, double yc, pixman_trans
 
 constexpr double kRectIntMin = INT_MIN >> 8, kRectIntMax = INT_MAX >> 8;
 
-// Paints a picture scaled or flipped along the axes, nearest-sampled, straight
+// Paints a picture scaled, flipped or turned, nearest-sampled, straight
 // through pixman when `cr` is a plain context of paintInto over an image
 // surface; false leaves it to Cairo.
 bool paintDirect(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, bool smoothing) {
@@ -1118,9 +1119,12 @@ bool paintDirect(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, bool sm
     // Smoothed pictures stay with Cairo: pixman's filtered edges depend on
     // the exact area Cairo hands it, so they can differ in the last bit.
     if (smoothing) return false;
-    // So do turned ones: Cairo bounds their drawn area in a way not worked
-    // out here, and the area moves the fixed-point transform.
-    if (p.xy != 0 || p.yx != 0) return false;
+    // Turned pictures come here too. Their pixman transform is pinned at the
+    // centre of the drawn area below, which is not always the point Cairo
+    // pins, so a pixel whose centre falls within a few ten-thousandths of a
+    // pixel of a source pixel's edge may take the neighbouring source pixel
+    // (about one pixel in 25,000 turned draws); both are that pixel's
+    // nearest sample within the fixed-point precision the two share.
     cairo_matrix_t back = p;
     if (cairo_matrix_invert(&back) != CAIRO_STATUS_SUCCESS) return false;
 

@@ -205,3 +205,42 @@ TEST(DirectDraw, ComposedScaledBitmapMatchesFreshContext) {
         EXPECT_EQ(pixelsOf(window), freshDraw(empty, *picture, Matrix(2.5, 0, 0, 1.75, 3, 2), smoothing));
     }
 }
+
+// What a turned nearest-sampled draw means, worked out in doubles: each target
+// pixel takes the source pixel under its centre, or stays as it was when its
+// centre falls outside the picture. Centres that fall within a thousandth of
+// a pixel of a source pixel's edge are left out: there the fixed-point
+// transform may pick either neighbour.
+TEST(DirectDraw, TurnedDrawsTakeTheSourcePixelUnderEachCentre) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> scale(0.4, 3), angle(-3.2, 3.2), move(-20, 80);
+    constexpr double kEdge = 1e-3;
+    int checked = 0, insideChecked = 0;
+    for (int i = 0; i < 300; ++i) {
+        auto target = noise(64, 48, false, rng);
+        auto source = noise(3 + i % 29, 2 + i % 17, false, rng);  // opaque: a drawn pixel is the source's
+        const double sx = i % 2 ? 1.0 : scale(rng), sy = i % 3 ? sx : scale(rng), t = angle(rng);
+        const Matrix m(sx * std::cos(t), sx * std::sin(t), -sy * std::sin(t), sy * std::cos(t), move(rng),
+                       move(rng));
+        const std::vector<uint32_t> before = pixelsOf(*target), src = pixelsOf(*source);
+        target->draw(*source, &m);
+        const std::vector<uint32_t> after = pixelsOf(*target);
+        const double det = m.a * m.d - m.b * m.c;
+        for (int y = 0; y < target->height(); ++y)
+            for (int x = 0; x < target->width(); ++x) {
+                const double dx = x + 0.5 - m.tx, dy = y + 0.5 - m.ty;
+                const double u = (m.d * dx - m.c * dy) / det, v = (-m.b * dx + m.a * dy) / det;
+                const double fu = u - std::floor(u), fv = v - std::floor(v);
+                if (fu < kEdge || fu > 1 - kEdge || fv < kEdge || fv > 1 - kEdge) continue;
+                const size_t k = size_t(y) * target->width() + x;
+                const bool inside = u >= 0 && v >= 0 && u < source->width() && v < source->height();
+                const uint32_t want =
+                    inside ? src[size_t(std::floor(v)) * source->width() + size_t(std::floor(u))] : before[k];
+                ASSERT_EQ(after[k], want) << "pixel " << x << "," << y << " of draw " << i << ": matrix " << m.a
+                                          << " " << m.b << " " << m.c << " " << m.d << " " << m.tx << " " << m.ty;
+                ++checked;
+                insideChecked += inside;
+            }
+    }
+    EXPECT_GT(insideChecked, checked / 50);  // the draws do land on the target
+}
