@@ -209,6 +209,11 @@ void loads(bool firstOnly, bool traceSites, bool cold, const std::string& firstN
 // level with a script of its own (Level12's into Level13) stops there.
 void play(const char* name, const char* script, int extraSteps, bool traceSites, int stopAtLevel) {
     replay::Driver d;
+    // A player's first click comes after the hub's warm-up; the scripts click
+    // at once, so the warm-up runs to its end first (once per process, as in
+    // the game: what it decodes stays).
+    while (Warmup::step()) {
+    }
     if (traceSites) sites::start();
     auto commands = replay::parseScript(readFile(std::string(QUORVAIN_SOURCE_DIR) +
                                                  "/tests/data/playthrough/" + script));

@@ -465,6 +465,10 @@ BitmapDataPtr BitmapData::loadFromBytes(const std::vector<uint8_t>& bytes) {
     return bmp;
 }
 
+namespace {
+void buildRuns(detail::PixelStore& st, int width, int height);
+}  // namespace
+
 namespace detail {
 
 cairo_surface_t* PixelStore::ensure() {
@@ -492,7 +496,11 @@ cairo_surface_t* PixelStore::ensure() {
         cairo_image_surface_get_height(surface) != height) {
         if (surface) cairo_surface_destroy(surface);
         clear();
+        return surface;
     }
+    // A decoded picture is drawn merged, mostly: its runs are found now,
+    // while pictures are being decoded, not in the frame that first shows it.
+    buildRuns(*this, width, height);
     return surface;
 }
 
@@ -548,6 +556,9 @@ void buildRuns(detail::PixelStore& st, int width, int height) {
     st.rowStart.clear();
     st.runs.clear();
     st.rowStart.reserve(size_t(height) + 1);
+    // A few runs a row, so that a layer drawn again with a little more
+    // rarely needs more room.
+    st.runs.reserve(size_t(height) * 4);
     Pixels px = pixelsOf(st.surface);
     using Run = detail::OpacityRun;
     for (int y = 0; y < height; ++y) {

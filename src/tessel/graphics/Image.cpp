@@ -74,9 +74,12 @@ struct Image::TurnedCache {
     uint64_t version = 0;
     int targetW = 0, targetH = 0;
     bool repeated = false;  // drawn the same way at least twice in a row
+    // The layer's bitmap may be larger than the draw it holds (its top-left
+    // layerW x layerH part): a picture moved by a fraction of a pixel, or cut
+    // by the target's edge, covers a smaller box, and the bitmap is kept.
     platform::BitmapDataPtr layer;
     bool layerValid = false;  // `layer` holds the current draw
-    int layerX = 0, layerY = 0;
+    int layerX = 0, layerY = 0, layerW = 0, layerH = 0;
 
     bool same(const platform::Matrix& o, bool s, uint64_t v, int w, int h) const {
         return m.a == o.a && m.b == o.b && m.c == o.c && m.d == o.d && m.tx == o.tx &&
@@ -350,7 +353,7 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
         c.targetW = target.width();
         c.targetH = target.height();
         c.repeated = false;
-        // The layer's bitmap is kept for the next layer of the same size.
+        // The layer's bitmap is kept for the next layer of about its size.
         c.layerValid = false;
         target.draw(*_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr, smooth);
         return;
@@ -374,16 +377,25 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
             const platform::Rectangle box(lx, ly, rx - lx, ry - ly);
             scratch.fillRect(box, 0);
             scratch.draw(*_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr, smooth);
-            if (!c.layer || c.layer->width() != rx - lx || c.layer->height() != ry - ly || c.layer->sharesPixels())
-                c.layer = platform::BitmapData::create(rx - lx, ry - ly, true, 0);
+            const int w = rx - lx, h = ry - ly;
+            if (!c.layer || c.layer->width() < w || c.layer->height() < h || c.layer->sharesPixels()) {
+                // Room for the whole box wherever the picture goes, the box
+                // cut by the target's edges or not.
+                const int fullW = static_cast<int>(std::min(x1 - x0 + 1, double(target.width())));
+                const int fullH = static_cast<int>(std::min(y1 - y0 + 1, double(target.height())));
+                c.layer = platform::BitmapData::create(std::max(w, fullW), std::max(h, fullH), true, 0);
+            }
             c.layer->copyPixels(scratch, box, platform::Point(0, 0), false);
             c.layerX = lx;
             c.layerY = ly;
+            c.layerW = w;
+            c.layerH = h;
             c.layerValid = true;
         }
     }
     if (c.layerValid)
-        target.copyPixels(*c.layer, c.layer->rect(), platform::Point(c.layerX, c.layerY), true);
+        target.copyPixels(*c.layer, platform::Rectangle(0, 0, c.layerW, c.layerH),
+                          platform::Point(c.layerX, c.layerY), true);
 }
 
 int Image::getWidth() const { return platform::truncToInt(_bufferRect.width); }
