@@ -556,9 +556,9 @@ void buildRuns(detail::PixelStore& st, int width, int height) {
     st.rowStart.clear();
     st.runs.clear();
     st.rowStart.reserve(size_t(height) + 1);
-    // A few runs a row, so that a layer drawn again with a little more
-    // rarely needs more room.
-    st.runs.reserve(size_t(height) * 4);
+    // A few runs a row (clear, mixed, solid, mixed, clear across a turned
+    // picture), so that a layer drawn again rarely needs more room.
+    st.runs.reserve(size_t(height) * 6);
     Pixels px = pixelsOf(st.surface);
     using Run = detail::OpacityRun;
     for (int y = 0; y < height; ++y) {
@@ -638,6 +638,12 @@ void blendSpan(uint32_t* out, const uint32_t* in, int64_t n, bool destOpaque) {
 }
 
 }  // namespace
+
+void BitmapData::prepareMerge() const {
+    if (!pix()) return;
+    detail::PixelStore& st = *store_;
+    if (st.runsVersion != st.version) buildRuns(st, width_, height_);
+}
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
                             const Point& destPoint, bool mergeAlpha) {

@@ -103,6 +103,10 @@ public:
     uint64_t version() const;
     // True when this bitmap's pixels are shared with another bitmap.
     bool sharesPixels() const;
+    // Makes the pixels and finds which of them are opaque, clear or mixed
+    // now, so that the first merge of this bitmap into another does not
+    // (nor later ones, while the pixels change little).
+    void prepareMerge() const;
 
 private:
     // The pixels, decoded first when the bitmap was loaded and not used yet.

@@ -256,6 +256,24 @@ TEST_F(ImageTest, AKeptLayerIsRemadeForTheNextRepeatedDraw) {
     }
 }
 
+// One layer bitmap serves every later held place: cut by each edge of the
+// target, moved by fractions of a pixel (a box a pixel wider or narrower),
+// and back; what the larger bitmap held before must never show.
+TEST_F(ImageTest, AKeptLayerServesBoxesCutByTheEdgesAndMovedByFractions) {
+    auto pic = sprite(13, 5, 21);
+    auto img = posed(pic, {-37, 1, 1, 30, 20, false});
+    const Point places[] = {Point(30, 20),    Point(-2.5, 20.25), Point(61.75, 3.5), Point(30.6, 44.9),
+                            Point(30.4, 20.1), Point(5.5, -1.75),  Point(30, 20)};
+    for (const Point at : places)
+        for (int frame = 0; frame < 3; ++frame) {
+            auto target = scene(5);
+            img->render(target, at, Point(0, 0));
+            auto reference = scene(5);
+            posed(pic, {-37, 1, 1, at.x, at.y, false})->render(reference, at, Point(0, 0));
+            ASSERT_EQ(pixels(*target), pixels(*reference)) << "at " << at.x << "," << at.y << ", frame " << frame;
+        }
+}
+
 // An image wholly outside the target is skipped before the copy: at every
 // place around each edge, in and out by fractions of a pixel, the target
 // must come out as the plain merge leaves it.

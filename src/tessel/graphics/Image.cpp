@@ -344,6 +344,22 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
     if (!_turned) _turned = std::make_shared<TurnedCache>();
     TurnedCache& c = *_turned;
     const uint64_t version = _buffer->version();
+    // The box the transformed buffer covers, with a margin for filtering.
+    const double bw = _buffer->width(), bh = _buffer->height();
+    const double xs[4] = {m.tx, m.a * bw + m.tx, m.c * bh + m.tx, m.a * bw + m.c * bh + m.tx};
+    const double ys[4] = {m.ty, m.b * bw + m.ty, m.d * bh + m.ty, m.b * bw + m.d * bh + m.ty};
+    const double x0 = std::floor(*std::min_element(xs, xs + 4)) - 2;
+    const double y0 = std::floor(*std::min_element(ys, ys + 4)) - 2;
+    const double x1 = std::ceil(*std::max_element(xs, xs + 4)) + 2;
+    const double y1 = std::ceil(*std::max_element(ys, ys + 4)) + 2;
+    // Room for the whole box wherever the picture goes, cut by the target's
+    // edges or not: a layer of this size serves every later position.
+    auto makeLayer = [&](int atLeastW, int atLeastH) {
+        const int fullW = static_cast<int>(std::min(x1 - x0 + 1, double(target.width())));
+        const int fullH = static_cast<int>(std::min(y1 - y0 + 1, double(target.height())));
+        c.layer = platform::BitmapData::create(std::max(atLeastW, fullW), std::max(atLeastH, fullH), true, 0);
+        c.layer->prepareMerge();
+    };
     if (!c.same(m, smooth, version, target.width(), target.height())) {
         // A new draw (the picture moved, turned or changed): made directly;
         // a layer is kept only for draws that repeat.
@@ -353,21 +369,19 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
         c.targetW = target.width();
         c.targetH = target.height();
         c.repeated = false;
-        // The layer's bitmap is kept for the next layer of about its size.
+        // The layer's bitmap is kept for the next layer that fits in it. The
+        // first one is made with the first draw, as the level starts, not
+        // when the picture first stands still.
         c.layerValid = false;
+        if (!c.layer && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+            makeLayer(0, 0);
+            scratchLike(target).surface();
+        }
         target.draw(*_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr, smooth);
         return;
     }
     if (!c.repeated) {
         c.repeated = true;
-        // The box the transformed buffer covers, with a margin for filtering.
-        const double w = _buffer->width(), h = _buffer->height();
-        const double xs[4] = {m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx};
-        const double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
-        const double x0 = std::floor(*std::min_element(xs, xs + 4)) - 2;
-        const double y0 = std::floor(*std::min_element(ys, ys + 4)) - 2;
-        const double x1 = std::ceil(*std::max_element(xs, xs + 4)) + 2;
-        const double y1 = std::ceil(*std::max_element(ys, ys + 4)) + 2;
         const int lx = static_cast<int>(std::clamp(x0, 0.0, double(target.width())));
         const int ly = static_cast<int>(std::clamp(y0, 0.0, double(target.height())));
         const int rx = static_cast<int>(std::clamp(x1, 0.0, double(target.width())));
@@ -378,13 +392,8 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
             scratch.fillRect(box, 0);
             scratch.draw(*_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr, smooth);
             const int w = rx - lx, h = ry - ly;
-            if (!c.layer || c.layer->width() < w || c.layer->height() < h || c.layer->sharesPixels()) {
-                // Room for the whole box wherever the picture goes, the box
-                // cut by the target's edges or not.
-                const int fullW = static_cast<int>(std::min(x1 - x0 + 1, double(target.width())));
-                const int fullH = static_cast<int>(std::min(y1 - y0 + 1, double(target.height())));
-                c.layer = platform::BitmapData::create(std::max(w, fullW), std::max(h, fullH), true, 0);
-            }
+            if (!c.layer || c.layer->width() < w || c.layer->height() < h || c.layer->sharesPixels())
+                makeLayer(w, h);
             c.layer->copyPixels(scratch, box, platform::Point(0, 0), false);
             c.layerX = lx;
             c.layerY = ly;
