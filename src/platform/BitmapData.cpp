@@ -956,6 +956,11 @@ pixman_image_t* pixmanImageOf(cairo_surface_t* s) {
         cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
         reinterpret_cast<uint32_t*>(data), cairo_image_surface_get_stride(s));
     if (!image) return nullptr;
+    // pixman keeps a transform apart once one is set: set one now, so that
+    // the draws' own transforms only overwrite it.
+    pixman_transform_t scaled;
+    pixman_transform_init_scale(&scaled, 2 << 16, 2 << 16);
+    pixman_image_set_transform(image, &scaled);
     auto release = [](void* p) { pixman_image_unref(static_cast<pixman_image_t*>(p)); };
     if (cairo_surface_set_user_data(s, &pixmanKey, image, release) != CAIRO_STATUS_SUCCESS) {
         pixman_image_unref(image);
@@ -1145,6 +1150,12 @@ bool paintDirect(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, bool sm
     cairo_matrix_t back = p;
     if (cairo_matrix_invert(&back) != CAIRO_STATUS_SUCCESS) return false;
 
+    // Made with the first draw, on the target or not, so that a picture
+    // coming into view later costs nothing new then.
+    pixman_image_t* src = pixmanImageOf(surface);
+    pixman_image_t* dst = pixmanImageOf(target);
+    if (!src || !dst) return false;
+
     // The target pixels the picture can reach.
     const double pad = smoothing ? 0.5 : 0.0;
     double x1 = -pad, y1 = -pad, x2 = w + pad, y2 = h + pad;
@@ -1175,9 +1186,6 @@ bool paintDirect(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, bool sm
     pixman_transform_t t;
     int offX = 0, offY = 0;
     if (!pixmanTransform(p, bx + bw / 2., by + bh / 2., t, offX, offY)) return false;
-    pixman_image_t* src = pixmanImageOf(surface);
-    pixman_image_t* dst = pixmanImageOf(target);
-    if (!src || !dst) return false;
     cairo_surface_flush(surface);
     cairo_surface_flush(target);
     if (!pixman_image_set_transform(src, &t)) return false;

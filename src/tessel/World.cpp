@@ -21,7 +21,12 @@ TESSEL_DEFINE_CLASS(World, "tessel.World", Tweener) {
         "count", [](Object& o) -> Value { return static_cast<World&>(o).getCount(); }, nullptr);
 }
 
-World::World() : camera(std::make_shared<platform::Point>()) {}
+World::World() : camera(std::make_shared<platform::Point>()) {
+    // Room for the entities a busy step adds and removes, made with the world
+    // rather than in the step that first needs it.
+    _add.reserve(64);
+    _remove.reserve(64);
+}
 
 World::~World() {
     // Entities can outlive their world (a registry may hold them): none may
