@@ -46,8 +46,8 @@ void MovingMonsterGun::update() {
         if (w && (TheWorld::monsterCount < maxLimit || maxLimit == 0)) {
             TheWorld::monsterCount += 1;
             const double tile = TheWorld::tileRes;
-            w->add(std::make_shared<TheMonster>((x + 1) / tile, y / tile, projectileStrobeMode, getLayer(),
-                                                startDir, monsterSpeed));
+            w->add(TheMonster::release((x + 1) / tile, y / tile, projectileStrobeMode, getLayer(), startDir,
+                                       monsterSpeed));
         }
         // A release refused by the limit still restarts the timer.
         frameCounter = 0;

@@ -54,7 +54,7 @@ TESSEL_DEFINE_CLASS(TheMonster, "TheMonster", tessel::Entity) {
     plainMethod(info, "resetValues", &TheMonster::resetValues);
 }
 
-std::string TheMonster::spriteFor(int mode) {
+const char* TheMonster::spriteFor(int mode) {
     switch (mode) {
         case 0: return "gfx/theMonster.png";
         case 1: return "gfx/theMonster_1.png";
@@ -64,6 +64,26 @@ std::string TheMonster::spriteFor(int mode) {
 }
 
 TheMonster::TheMonster(double x, double y, int strobeMode, int layer, int initDir, double defSpeed) {
+    setType("monster");
+    restart(x, y, strobeMode, layer, initDir, defSpeed);
+}
+
+void TheMonster::restart(double x, double y, int strobeMode, int layer, int initDir, double defSpeed) {
+    // What a monster's life may have changed of the entity (it moves by
+    // fractions of pixels) and of itself (keys, platforms, filter gates).
+    active = true;
+    visible = true;
+    collidable = true;
+    renderTarget.reset();
+    _moveX = 0;
+    _moveY = 0;
+    power = 0.2;
+    jumpPower = 8;
+    xSpeed = 0;
+    ySpeed = 0;
+    gravity = 0.3;
+    hasKey = false;
+    onPlatform = false;
     width = 28;
     height = 21;
     originX = 0;
@@ -72,21 +92,33 @@ TheMonster::TheMonster(double x, double y, int strobeMode, int layer, int initDi
     startY = platform::truncToInt(TheWorld::tileRes * y);
     this->x = startX;
     this->y = startY;
-    setType("monster");
     setLayer(layer);
 
     this->strobeMode = strobeMode;
     // Levels and guns only use modes 0 to 2; any other mode leaves the monster
     // without a picture instead of asking for one that does not exist.
-    const std::string asset = spriteFor(strobeMode);
-    if (!asset.empty()) {
-        img = std::make_shared<tessel::graphics::Image>(asset);
-        setGraphic(img);
-    }
+    const char* asset = spriteFor(strobeMode);
+    if (!*asset) img = nullptr;
+    else if (img && Spares<TheMonster>::asLoaded(*img, asset)) img->setAlpha(1);
+    else img = std::make_shared<tessel::graphics::Image>(asset);
+    setGraphic(img);
 
     this->defSpeed = defSpeed;
     this->initDir = initDir;
     currSpeed = initDir != 0 ? defSpeed : -defSpeed;
+}
+
+Spares<TheMonster>& TheMonster::spares() {
+    static Spares<TheMonster> spent;
+    return spent;
+}
+
+std::shared_ptr<TheMonster> TheMonster::release(double x, double y, int strobeMode, int layer, int initDir,
+                                                double defSpeed) {
+    return spares().get(
+        [&] { return std::make_shared<TheMonster>(x, y, strobeMode, layer, initDir, defSpeed); },
+        [&](TheMonster& m) { m.restart(x, y, strobeMode, layer, initDir, defSpeed); },
+        [&](const TheMonster& m) { return m.img && Spares<TheMonster>::asLoaded(*m.img, spriteFor(strobeMode)); });
 }
 
 void TheMonster::update() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "game/objects/Spares.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
@@ -20,6 +21,14 @@ public:
     // x and y are tile cells (fractional when a moving gun releases the monster);
     // initDir 0 walks left, anything else right.
     TheMonster(double x, double y, int strobeMode, int layer, int initDir, double defSpeed);
+    // A monster as the constructor makes it; a spent one (out of its world,
+    // held by nothing else) is set up again when there is one, so that a
+    // monster gun spends no memory once its first monsters have died.
+    static std::shared_ptr<TheMonster> release(double x, double y, int strobeMode, int layer, int initDir,
+                                               double defSpeed);
+    static Spares<TheMonster>& spares();
+    // Sets everything the constructor sets, and what a life may have changed.
+    void restart(double x, double y, int strobeMode, int layer, int initDir, double defSpeed);
 
     void update() override;
 
@@ -56,5 +65,5 @@ public:
     std::shared_ptr<tessel::graphics::Image> img;
 
     // The sprite asset of a strobe mode, or empty for a mode without one.
-    static std::string spriteFor(int mode);
+    static const char* spriteFor(int mode);
 };

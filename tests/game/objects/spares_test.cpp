@@ -11,6 +11,7 @@
 #include "game/TheWorld.h"
 #include "game/objects/OneShotWall.h"
 #include "game/objects/Projectile.h"
+#include "game/objects/TheMonster.h"
 #include "support/GameLevel.h"
 #include "support/Pixels.h"
 
@@ -47,10 +48,12 @@ struct SparesTest : testsupport::GameLevel {
     void SetUp() override {
         Projectile::spares().clear();
         OneShotWall::spares().clear();
+        TheMonster::spares().clear();
     }
     void TearDown() override {
         Projectile::spares().clear();
         OneShotWall::spares().clear();
+        TheMonster::spares().clear();
     }
 };
 
@@ -133,4 +136,63 @@ TEST_F(SparesTest, AShotWhosePictureWasChangedGetsItsOwnPictureBack) {
     auto held = again;
     auto other = Projectile::fire(60, 90, 10, 3, 2.5, 0, 5);
     EXPECT_NE(other, held);
+}
+
+// Every field the class table names (the ones switches and the console reach),
+// read raw, as text: the picture by its asset and alpha apart.
+void expectSameFields(tessel::Entity& a, tessel::Entity& b) {
+    for (const std::string& name : a.classInfo().fieldNames()) {
+        if (name == "img" || name == "graphic") continue;
+        EXPECT_EQ(tessel::toText(a.getMemberRaw(name)), tessel::toText(b.getMemberRaw(name))) << name;
+    }
+}
+
+TEST_F(SparesTest, ADeadMonsterIsReleasedAgainAsANewOne) {
+    auto m = TheMonster::release(3, 4, 1, 6, 1, 2.5);
+    world->add(m);
+    step(2);
+    // A life changes it: a key, a platform, a filter gate's mode and picture,
+    // faded between pulses, a fractional move.
+    m->hasKey = true;
+    m->onPlatform = true;
+    m->ySpeed = 4;
+    m->currSpeed = -7;
+    m->gravity = 1;
+    m->_moveX = 0.25;
+    m->x += 33;
+    m->img->setAlpha(0.1);
+    m->visible = false;
+    m->collidable = false;
+    // Still in its world: the next release is a new monster.
+    auto second = TheMonster::release(1, 1, 0, 6, 0, 1);
+    EXPECT_NE(second, m);
+
+    m->killMonster();
+    step();
+    TheMonster* dead = m.get();
+    m.reset();
+    auto again = TheMonster::release(5.5, 2, 1, 4, 0, 1.5);
+    EXPECT_EQ(again.get(), dead);
+    auto fresh = std::make_shared<TheMonster>(5.5, 2, 1, 4, 0, 1.5);
+    expectSameEntity(*again, *fresh);
+    expectSameFields(*again, *fresh);
+    expectSamePicture(again->img, fresh->img);
+    EXPECT_EQ(again->getGraphic(), again->img);
+
+    // A filter gate gave it another mode's picture: a monster of the old
+    // mode gets its own picture back.
+    again->img = std::make_shared<tessel::graphics::Image>(TheMonster::spriteFor(2));
+    TheMonster* kept = again.get();
+    again.reset();
+    auto third = TheMonster::release(5.5, 2, 1, 4, 0, 1.5);
+    EXPECT_EQ(third.get(), kept);
+    expectSamePicture(third->img, fresh->img);
+
+    // It walks as a new monster would.
+    world->add(third);
+    world->add(fresh);
+    TheWorld::strobeState = true;
+    step(6);
+    EXPECT_EQ(third->x, fresh->x);
+    EXPECT_EQ(third->y, fresh->y);
 }
