@@ -106,15 +106,28 @@ void FilterGateBase::update() {
     collisionCheck();
 }
 
-std::string FilterGateBase::pictureFor(const std::string& cls, int mode) {
-    if (cls == "ThePlayer") return modePicture("player", mode, 2);
-    if (cls == "TheMonster") return modePicture("theMonster", mode, 2);
-    if (cls == "MovingWallGun" || cls == "MovingMonsterGun") return modePicture("wallGun", mode, 4);
-    if (cls == "OneShotWall") return modePicture("oneShotWall", mode, 2);
-    if (cls == "MovingWall") return modePicture("wall", mode, 2);
-    if (cls == "MovingSpike") return modePicture("spike", mode, 2);
-    if (cls == "Projectile") return modePicture("projectile", mode, 2);
-    return "";
+const std::string& FilterGateBase::pictureFor(const std::string& cls, int mode) {
+    // Made once: a body crossing a gate asks for its picture in every step.
+    struct Kind {
+        const char* cls;
+        const char* base;
+        int lastMode;
+        std::string names[5];
+    };
+    static Kind kinds[] = {{"ThePlayer", "player", 2, {}},          {"TheMonster", "theMonster", 2, {}},
+                           {"MovingWallGun", "wallGun", 4, {}},     {"MovingMonsterGun", "wallGun", 4, {}},
+                           {"OneShotWall", "oneShotWall", 2, {}},   {"MovingWall", "wall", 2, {}},
+                           {"MovingSpike", "spike", 2, {}},         {"Projectile", "projectile", 2, {}}};
+    static const bool named = [] {
+        for (Kind& k : kinds)
+            for (int m = 0; m <= k.lastMode; ++m) k.names[m] = modePicture(k.base, m, k.lastMode);
+        return true;
+    }();
+    (void)named;
+    static const std::string none;
+    for (const Kind& k : kinds)
+        if (cls == k.cls) return mode >= 0 && mode <= k.lastMode ? k.names[mode] : none;
+    return none;
 }
 
 void FilterGateBase::filter(tessel::Entity& body, int mode) {
@@ -122,11 +135,11 @@ void FilterGateBase::filter(tessel::Entity& body, int mode) {
     const bool sameMode = strobeModeOf(body) == mode;
     body.setMember("strobeMode", Value(mode));
     std::shared_ptr<tessel::graphics::Image> old = imageOf(body.getMember("img"));
-    const std::string asset = pictureFor(cls, mode);
+    const std::string& asset = pictureFor(cls, mode);
     // A body that already shows this mode's picture keeps it: it crosses
     // the gate over several steps and would get a fresh picture in each.
     if (!asset.empty() && !(sameMode && old && old->_class == asset)) {
-        if (auto pic = util::loadPicture(asset)) {
+        if (auto pic = util::reusablePicture(asset.c_str())) {
             // A moving spike's direction lives in its picture's angle.
             if (cls == "MovingSpike" && old) {
                 pic->originX = old->originX;

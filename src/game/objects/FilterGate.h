@@ -39,7 +39,7 @@ public:
 
     // The picture of `cls` (an exact class name) for strobe mode `mode`, or
     // empty when that class has none for the mode.
-    static std::string pictureFor(const std::string& cls, int mode);
+    static const std::string& pictureFor(const std::string& cls, int mode);
     // Gives `body` the strobe mode `mode` and the picture that goes with it;
     // a mode without a picture keeps the body's picture and graphic.
     static void filter(tessel::Entity& body, int mode);

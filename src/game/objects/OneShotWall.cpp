@@ -75,7 +75,7 @@ void OneShotWall::restart(double x, double y, int rangeX, double speedX, int ran
     const char* asset = spriteFor(strobeMode);
     if (!*asset) img = nullptr;
     else if (img && Spares<OneShotWall>::asLoaded(*img, asset)) img->setAlpha(1);
-    else img = util::loadPicture(asset);
+    else img = util::reusablePicture(asset);
     setGraphic(img);
     // The far end in floating point: a range from a level file may be huge.
     this->x = dirX == 0 ? initPosX : initPosX + static_cast<double>(moveRangeX) * tile;

@@ -66,7 +66,7 @@ void Projectile::restart(int x, int y, int endX, int endY, double moveSpeed, int
     const char* asset = spriteFor(strobeMode);
     if (!*asset) img = nullptr;
     else if (img && Spares<Projectile>::asLoaded(*img, asset)) img->setAlpha(1);
-    else img = util::loadPicture(asset);
+    else img = util::reusablePicture(asset);
     setGraphic(img);
     this->endX = platform::truncToInt(static_cast<double>(endX) * TheWorld::tileRes);
     this->endY = platform::truncToInt(static_cast<double>(endY) * TheWorld::tileRes);

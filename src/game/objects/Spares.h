@@ -10,6 +10,7 @@
 
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
+#include "util/Picture.h"
 
 template <class T, std::size_t Kept = 64>
 class Spares {
@@ -50,10 +51,7 @@ public:
     // A picture as loaded, nothing about it changed but its alpha: a restart
     // may keep it (with alpha 1) instead of loading it again.
     static bool asLoaded(const tessel::graphics::Image& img, const char* asset) {
-        return img._class == asset && img.getColor() == 0xFFFFFF && img.angle == 0 && img.scale == 1 &&
-               img.scaleX == 1 && img.scaleY == 1 && img.originX == 0 && img.originY == 0 && img.x == 0 &&
-               img.y == 0 && !img.blend && !img.smooth && !img.getFlipped() && img.scrollX == 1 &&
-               img.scrollY == 1 && img.visible && !img.active && img.relative;
+        return util::asLoaded(img, asset);
     }
 
 private:

@@ -196,3 +196,35 @@ TEST_F(SparesTest, ADeadMonsterIsReleasedAgainAsANewOne) {
     EXPECT_EQ(third->x, fresh->x);
     EXPECT_EQ(third->y, fresh->y);
 }
+
+// Bodies crossing filter gates go back and forth between pictures: a picture
+// given up, still as loaded, is given again; one still held or changed is not.
+TEST_F(SparesTest, APictureGivenUpAsLoadedIsGivenAgain) {
+    const char* cyan = "gfx/player_1.png";
+    auto first = util::reusablePicture(cyan);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->_class, cyan);
+    auto held = util::reusablePicture(cyan);
+    EXPECT_NE(held, first);  // the first is still held
+
+    first->setAlpha(0.1);
+    tessel::graphics::Image* given = first.get();
+    first.reset();
+    auto again = util::reusablePicture(cyan);
+    EXPECT_EQ(again.get(), given);
+    const auto fresh = util::loadPicture(cyan);
+    expectSamePicture(again, fresh);
+
+    // Turned, then given up: not as loaded any more, so not given again.
+    again->angle = 90;
+    again.reset();
+    held.reset();
+    auto other = util::reusablePicture(cyan);
+    EXPECT_NE(other.get(), given);
+    EXPECT_EQ(other->angle, 0);
+    // Another asset is never given for this one.
+    auto white = util::reusablePicture("gfx/player.png");
+    EXPECT_EQ(white->_class, "gfx/player.png");
+    expectSamePicture(white, util::loadPicture("gfx/player.png"));
+    EXPECT_EQ(util::reusablePicture("gfx/no_such_picture.png"), nullptr);
+}
