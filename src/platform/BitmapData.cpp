@@ -470,6 +470,12 @@ void buildRuns(detail::PixelStore& st, int width, int height);
 }  // namespace
 
 namespace detail {
+namespace {
+pixman_image_t* pixmanImageOf(cairo_surface_t* s);
+}  // namespace
+}  // namespace detail
+
+namespace detail {
 
 cairo_surface_t* PixelStore::ensure() {
     if (surface || failed) return surface;
@@ -501,6 +507,8 @@ cairo_surface_t* PixelStore::ensure() {
     // A decoded picture is drawn merged, mostly: its runs are found now,
     // while pictures are being decoded, not in the frame that first shows it.
     buildRuns(*this, width, height);
+    // And the pixman image a scaled or turned draw of it takes.
+    pixmanImageOf(surface);
     return surface;
 }
 

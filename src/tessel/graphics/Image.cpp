@@ -341,6 +341,12 @@ bool Image::drawQuarterTurned(platform::BitmapData& target, const platform::Matr
 
 void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) {
     if (drawQuarterTurned(target, m)) return;
+    // Scaled or flipped along the axes and not smoothed: drawn straight from
+    // the buffer, as quickly as a layer would be merged, with nothing kept.
+    if (m.b == 0 && m.c == 0 && !smooth) {
+        target.draw(*_buffer, &m, nullptr, platform::BlendMode::Normal, nullptr, false);
+        return;
+    }
     if (!_turned) _turned = std::make_shared<TurnedCache>();
     TurnedCache& c = *_turned;
     const uint64_t version = _buffer->version();
