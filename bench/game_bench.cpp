@@ -207,7 +207,7 @@ void loads(bool firstOnly, bool traceSites, bool cold, const std::string& firstN
 
 // The script's steps from its first level on; a script that goes on into a
 // level with a script of its own (Level12's into Level13) stops there.
-void play(const char* name, const char* script, int extraSteps, bool traceSites, int stopAtLevel) {
+void play(const std::string& name, const char* script, int extraSteps, bool traceSites, int stopAtLevel, bool again) {
     replay::Driver d;
     // A player's first click comes after the hub's warm-up; the scripts click
     // at once, so the warm-up runs to its end first (once per process, as in
@@ -271,11 +271,17 @@ void play(const char* name, const char* script, int extraSteps, bool traceSites,
         steadyTotal += a;
         stepsAllocating += a > 0;
     }
+    if (again) {
+        std::printf("  %-14s played again: allocations after its first second: %llu in %llu of %zu steps\n", "",
+                    (unsigned long long)steadyTotal, (unsigned long long)stepsAllocating, steady.size());
+        if (sites::on) sites::print((name + " again").c_str());
+        return;
+    }
     std::printf("  %-14s %5zu steps: median %.3f ms, p99 %.3f ms | allocations after its first second: "
                 "%llu in %llu of %zu steps\n",
-                name, times.size(), percentile(times, 0.5), percentile(times, 0.99),
+                name.c_str(), times.size(), percentile(times, 0.5), percentile(times, 0.99),
                 (unsigned long long)steadyTotal, (unsigned long long)stepsAllocating, steady.size());
-    if (sites::on) sites::print(name);
+    if (sites::on) sites::print(name.c_str());
     // One more render and compose, counted alone.
     if (tessel::TSL::engine) {
         tessel::TSL::engine->render();
@@ -307,7 +313,13 @@ int main(int argc, char** argv) {
     if (mode == "loadsites") loads(true, true, cold, firstName);
     if (mode == "loads" || mode == "first" || mode == "loadsites") return 0;
     auto play = [&](const char* name, const char* script, int extraSteps, int stopAtLevel = 0) {
-        if (only.empty() || only == name) ::play(name, script, extraSteps, traceSites, stopAtLevel);
+        if (!only.empty() && only != name) return;
+        // Played twice: the first time a level's objects first fire, fade
+        // or turn they may make what they keep for the rest of the process
+        // (spare shots, pictures, layers); the second play shows what every
+        // play costs.
+        ::play(name, script, extraSteps, traceSites, stopAtLevel, false);
+        ::play(name, script, extraSteps, traceSites, stopAtLevel, true);
     };
     std::printf("Step + render per level, playthrough scripts (goal: median <= 0.15 ms, p99 <= 0.3 ms; 0 allocations):\n");
     play("Level1", "level1.txt", 600);

@@ -79,6 +79,8 @@ FilterGateBase::FilterGateBase(int x, int y, int filterStrobeMode, int strobeMod
     std::string asset = modePicture(pictureBase.c_str(), filterStrobeMode, 2);
     if (!asset.empty()) img = util::loadPicture(asset);
     setGraphic(img);
+    // The names of the pictures it hands out are made with the level.
+    pictureFor("", 0);
 }
 
 FilterGate::FilterGate(int x, int y, int filterStrobeMode, int strobeMode, int layer)

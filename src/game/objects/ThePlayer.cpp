@@ -18,6 +18,7 @@
 #include "tessel/debug/Console.h"
 #include "tessel/utils/Input.h"
 #include "util/Interp.h"
+#include "util/Picture.h"
 
 
 using tessel::TSL;
@@ -105,7 +106,7 @@ TESSEL_DEFINE_CLASS(ThePlayer, "ThePlayer", tessel::Entity) {
     });
 }
 
-std::string ThePlayer::spriteFor(int mode) {
+const char* ThePlayer::spriteFor(int mode) {
     switch (mode) {
         case 0: return "gfx/player.png";
         case 1: return "gfx/player_1.png";
@@ -148,11 +149,13 @@ ThePlayer::ThePlayer(int x, int y, int strobeMode, int layer, int freq1, int fre
 }
 
 void ThePlayer::rebuildSprite(bool smooth) {
-    std::string asset = spriteFor(strobeMode);
+    const char* asset = spriteFor(strobeMode);
     // Levels only use modes 0 to 2; any other mode keeps the sprite it had
     // rather than asking for a picture that does not exist.
-    if (asset.empty()) return;
-    img = std::make_shared<tessel::graphics::Image>(asset);
+    if (!*asset) return;
+    // A respawn or a gate gives the picture again: one given up before serves.
+    auto picture = util::reusablePicture(asset);
+    img = picture ? picture : std::make_shared<tessel::graphics::Image>(asset);
     if (smooth) img->smooth = true;
     setGraphic(img);
 }

@@ -104,7 +104,7 @@ public:
     bool isMirror = false;
 
     // The sprite asset of a strobe mode, or empty for a mode without one.
-    static std::string spriteFor(int mode);
+    static const char* spriteFor(int mode);
 
     // Replaces the sprite by a fresh one of the current strobe mode; a mode
     // without a picture keeps the old one.
