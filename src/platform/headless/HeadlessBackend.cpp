@@ -6,7 +6,10 @@
 namespace platform::headless {
 
 HeadlessBackend::HeadlessBackend(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)) {}
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+    // Room for a busy frame's worth of scripted input from the start.
+    events_.reserve(64);
+}
 
 bool HeadlessBackend::open(const WindowSettings& settings) {
     // The window's size stays the one the test chose; the request is kept for
