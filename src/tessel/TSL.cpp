@@ -140,7 +140,10 @@ void TSL::resetCamera() {
 }
 
 std::shared_ptr<debug::Console> TSL::getConsole() {
-    if (!_console) _console = std::make_shared<debug::Console>();
+    if (!_console) {
+        _console = std::make_shared<debug::Console>();
+        _logLine.reserve(256);
+    }
     return _console;
 }
 

@@ -71,6 +71,8 @@ double screenScaleY() {
 }  // namespace
 
 Console::Console() {
+    // Warm from the start: the first line an object logs in play finds room.
+    _line.reserve(256);
     init();
     utils::Input::define("_ARROWS", {39, 37, 40, 38});
 }

@@ -5,6 +5,13 @@
 
 namespace tessel::debug {
 
+LogLines::LogLines() {
+    texts_.reserve(16);
+    records_.reserve(16);
+    reserveText(0);
+    records_.emplace_back(new Record[kRecordChunk]);
+}
+
 char* LogLines::reserveText(size_t length) {
     if (textChunk_ < texts_.size() && texts_[textChunk_].capacity - textUsed_ >= length)
         return texts_[textChunk_].data.get() + textUsed_;

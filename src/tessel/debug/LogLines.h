@@ -76,7 +76,9 @@ public:
     using value_type = std::string_view;
     using size_type = size_t;
 
-    LogLines() = default;
+    // Makes the first chunks at once (untouched, they cost no memory), so
+    // that the first lines logged in play do not allocate either.
+    LogLines();
     LogLines(const LogLines&) = delete;
     LogLines& operator=(const LogLines&) = delete;
 
