@@ -50,13 +50,13 @@ bool HeadlessBackend::showMessageBox(const std::string& title, const std::string
 
 void HeadlessBackend::pushEvent(const RawEvent& e, int64_t atMs) {
     int64_t at = atMs < 0 ? clock_ : atMs;
-    // After every event due at the same time or earlier: equal times keep
-    // the order in which they were pushed.
     // Delivered events make room before the storage would grow.
     if (head_ > 0 && events_.size() == events_.capacity()) {
         events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(head_));
         head_ = 0;
     }
+    // After every event due at the same time or earlier: equal times keep
+    // the order in which they were pushed.
     auto pos = std::find_if(events_.begin() + static_cast<std::ptrdiff_t>(head_), events_.end(),
                             [at](const Scheduled& s) { return s.at > at; });
     events_.insert(pos, Scheduled{at, e});

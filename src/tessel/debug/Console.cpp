@@ -108,6 +108,11 @@ void Console::init() {
 
 void Console::log(const std::vector<Value>& items) {
     if (items.empty()) return;
+    // One text, the usual case, needs no joining.
+    if (const auto* text = items.size() == 1 ? std::get_if<std::string>(&items[0]) : nullptr) {
+        log(std::string_view(*text));
+        return;
+    }
     _line.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         if (i) _line += ' ';
