@@ -14,7 +14,6 @@
 #include "tessel/utils/Key.h"
 
 using tessel::TSL;
-using tessel::Value;
 using tessel::utils::Input;
 using tessel::utils::Key;
 
@@ -26,7 +25,7 @@ std::string DevConsole::drawString = "|";
 
 namespace {
 
-void logLine(const std::string& text) { TSL::log({Value(text)}); }
+void logLine(const std::string& text) { TSL::log(std::string_view(text)); }
 
 // The statics are public, so a position may have been set past the line.
 size_t clampedPos(int pos, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "tessel/Object.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,29 +26,42 @@ double toNumber(const Value& v) {
     return std::nan("");
 }
 
-static std::string numberText(double d) {
+std::string_view numberText(double d, NumberText& buf) {
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
     if (d == std::floor(d) && std::fabs(d) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", d);
-        return buf;
+        const int n = std::snprintf(buf.data(), buf.size(), "%.0f", d);
+        return {buf.data(), static_cast<size_t>(std::max(n, 0))};
     }
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, res.ptr);
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), d);
+    return {buf.data(), static_cast<size_t>(res.ptr - buf.data())};
+}
+
+std::string_view numberText(int i, NumberText& buf) {
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), i);
+    return {buf.data(), static_cast<size_t>(res.ptr - buf.data())};
+}
+
+void appendText(std::string& out, const Value& v) {
+    NumberText buf;
+    struct V {
+        std::string& out;
+        NumberText& buf;
+        void operator()(std::monostate) const { out += "null"; }
+        void operator()(bool b) const { out += b ? "true" : "false"; }
+        void operator()(int i) const { out += numberText(i, buf); }
+        void operator()(double d) const { out += numberText(d, buf); }
+        void operator()(const std::string& s) const { out += s; }
+        void operator()(const ObjectPtr& o) const { out += o ? o->toString() : "null"; }
+    };
+    std::visit(V{out, buf}, v);
 }
 
 std::string toText(const Value& v) {
-    struct V {
-        std::string operator()(std::monostate) const { return "null"; }
-        std::string operator()(bool b) const { return b ? "true" : "false"; }
-        std::string operator()(int i) const { return std::to_string(i); }
-        std::string operator()(double d) const { return numberText(d); }
-        std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(const ObjectPtr& o) const { return o ? o->toString() : "null"; }
-    };
-    return std::visit(V{}, v);
+    if (auto s = std::get_if<std::string>(&v)) return *s;
+    std::string out;
+    appendText(out, v);
+    return out;
 }
 
 ClassInfo::ClassInfo(std::string name, const ClassInfo* parent)

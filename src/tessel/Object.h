@@ -7,12 +7,14 @@
 // "any object with a member of that name" (multi-field tweens, the switches'
 // targets, the console's watch list) go through the table.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -33,6 +35,38 @@ bool isNumber(const Value& v);
 // the shortest text that reads back the same ("5", "-5", "0.5"), objects by
 // their toString().
 std::string toText(const Value& v);
+// Appends toText(v) to `out`; only objects go through a text of their own.
+void appendText(std::string& out, const Value& v);
+// Room for the longest number text below.
+using NumberText = std::array<char, 32>;
+// The text toText gives a float or an integer, written into `buf`.
+std::string_view numberText(double d, NumberText& buf);
+std::string_view numberText(int i, NumberText& buf);
+
+// Appends one item as toText would write it as a Value: texts, flags and
+// numbers straight from a stack buffer, anything else through Value.
+template <class T>
+void appendItem(std::string& out, const T& item) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out += item ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) {
+        NumberText buf;
+        out += numberText(item, buf);
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        out += std::string_view(item);
+    } else if constexpr (std::is_same_v<T, Value>) {
+        appendText(out, item);
+    } else {
+        appendText(out, Value(item));
+    }
+}
+
+// Appends the items' texts separated by blanks, as the console joins them.
+template <class... A>
+void appendJoined(std::string& out, const A&... items) {
+    bool first = true;
+    ((first ? void(first = false) : void(out += ' '), appendItem(out, items)), ...);
+}
 
 class ClassInfo {
 public:

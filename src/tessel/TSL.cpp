@@ -39,6 +39,7 @@ double TSL::_flashTime = 0;
 std::shared_ptr<World> TSL::_world;
 std::shared_ptr<World> TSL::_goto;
 std::shared_ptr<debug::Console> TSL::_console;
+std::string TSL::_logLine;
 std::shared_ptr<Tweener> TSL::tweener;
 std::map<std::string, platform::BitmapDataPtr> TSL::_bitmap;
 
@@ -139,12 +140,19 @@ void TSL::resetCamera() {
 }
 
 std::shared_ptr<debug::Console> TSL::getConsole() {
-    if (!_console) _console = std::make_shared<debug::Console>();
+    if (!_console) {
+        _console = std::make_shared<debug::Console>();
+        _logLine.reserve(256);
+    }
     return _console;
 }
 
 void TSL::log(const std::vector<Value>& items) {
     if (_console) _console->log(items);
+}
+
+void TSL::log(std::string_view text) {
+    if (_console) _console->log(text);
 }
 
 void TSL::watch(const std::vector<Value>& names) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/BitmapData.h"
@@ -62,6 +63,8 @@ public:
     static std::shared_ptr<World> _world;
     static std::shared_ptr<World> _goto;
     static std::shared_ptr<debug::Console> _console;
+    // logItems' line, its capacity kept from call to call.
+    static std::string _logLine;
     static std::shared_ptr<Tweener> tweener;
     static std::map<std::string, platform::BitmapDataPtr> _bitmap;
 
@@ -97,12 +100,17 @@ public:
     static std::shared_ptr<debug::Console> getConsole();
     // Forward to the console once it exists; dropped before that.
     static void log(const std::vector<Value>& items);
+    // A ready text, split at "\n" as a single text item is.
+    static void log(std::string_view text);
     static void watch(const std::vector<Value>& names);
+    // The items form without a list of values: joined into a kept buffer.
     template <class... A>
-    static void logItems(const A&... a) { log(std::vector<Value>{asValue(a)...}); }
-    static Value asValue(const char* s) { return Value(std::string(s)); }
-    template <class T>
-    static Value asValue(const T& v) { return Value(v); }
+    static void logItems(const A&... a) {
+        if (!_console || sizeof...(A) == 0) return;
+        _logLine.clear();
+        appendJoined(_logLine, a...);
+        log(std::string_view(_logLine));
+    }
 
     // --- bitmaps ---
     static platform::BitmapDataPtr createBitmap(int width, int height, bool transparent = false,

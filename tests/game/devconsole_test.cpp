@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/objects/Checkpoint.h"
@@ -47,7 +48,7 @@ struct Console : Level {
         press(Key::ENTER);
     }
 
-    static const std::string& lastLog() { return logLines().back(); }
+    static std::string_view lastLog() { return logLines().back(); }
 };
 
 TEST_F(Console, PageDownOpensAndClosesWithAnEmptyLine) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/objects/CameraNode.h"
@@ -215,8 +216,8 @@ TEST_F(LoaderTest, UnknownTutorialPictureIsReportedAndTheLevelLoads) {
     const auto& log = TSL::getConsole()->LOG;
     ASSERT_FALSE(log.empty());
     EXPECT_NE(std::find_if(log.begin(), log.end(),
-                           [](const std::string& l) {
-                               return l.find("\"no_such_picture\"") != std::string::npos;
+                           [](std::string_view l) {
+                               return l.find("\"no_such_picture\"") != std::string_view::npos;
                            }),
               log.end());
 

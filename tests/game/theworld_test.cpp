@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/objects/LevelPortal.h"
@@ -29,9 +30,9 @@ struct TheWorldTest : ::testing::Test {
         TheWorld::resetStatics();
         TSL::resetAll();
     }
-    const std::string& lastLogLine() {
+    std::string_view lastLogLine() {
         static const std::string none = "<no log>";
-        auto& log = TSL::getConsole()->LOG;
+        const auto& log = TSL::getConsole()->LOG;
         return log.empty() ? none : log.back();
     }
 };

@@ -108,7 +108,7 @@ struct GameLevel : ::testing::Test {
         keyUp(code);
     }
 
-    static const std::vector<std::string>& logLines() {
+    static const tessel::debug::LogLines& logLines() {
         return tessel::TSL::getConsole()->LOG;
     }
     static size_t countLog(const std::string& line) {

@@ -168,8 +168,8 @@ void FilterGateBase::collisionCheck() {
             if (TheWorld::strobeInterval <= t || p->strobeMode != 1 || !TheWorld::strobeMode) {
                 filter(*p, filterStrobeMode);
             } else {
-                TSL::getConsole()->log({Value(std::string("Ignored Gate Collision!")), Value(p->xSpeed),
-                                        Value(TheWorld::strobeInterval)});
+                TSL::getConsole()->logItems("Ignored Gate Collision!", p->xSpeed,
+                                            TheWorld::strobeInterval);
             }
         }
     }

@@ -92,9 +92,8 @@ void LaserGate::collisionCheckOf(tessel::Entity& gate, bool objState, int strobe
             if (TheWorld::strobeInterval <= crossing || p->strobeMode != 1 || !TheWorld::strobeMode) {
                 p->killPlayer();
             } else {
-                tessel::TSL::getConsole()->log({tessel::Value("Ignored Gate Collision!"),
-                                                tessel::Value(p->xSpeed),
-                                                tessel::Value(TheWorld::strobeInterval)});
+                tessel::TSL::getConsole()->logItems("Ignored Gate Collision!", p->xSpeed,
+                                                    TheWorld::strobeInterval);
             }
         }
     }

@@ -36,7 +36,7 @@ PressureSwitch::PressureSwitch(int x, int y, int switchIDstart, int switchIDend,
     this->strobeMode = strobeMode;
     if (!hasRange()) return;
     if (defaultState == "True") {
-        TSL::getConsole()->log({Value(std::string("Default State is on"))});
+        TSL::getConsole()->log("Default State is on");
         this->defaultState = true;
         switchState = true;
         writeTargets(true, false);
@@ -94,8 +94,7 @@ void PressureSwitch::update() {
         if (!(mode == 1 && !pulse)) {
             // Not active: the targets keep what they were last given.
             if (!active) return;
-            TSL::getConsole()->log(
-                {Value(std::string("Player triggering pressure switch")), Value(switchState)});
+            TSL::getConsole()->logItems("Player triggering pressure switch", switchState);
             press();
             unstick(TheWorld::player.get());
             return;

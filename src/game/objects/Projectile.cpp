@@ -90,7 +90,7 @@ bool Projectile::pulseTest() const { return strobeMode != 1 || TheWorld::strobeS
 namespace {
 
 void logLine(const char* line) {
-    tessel::TSL::getConsole()->log({tessel::Value(std::string(line))});
+    tessel::TSL::getConsole()->log(std::string_view(line));
 }
 
 bool isCheckGate(const tessel::Entity& e) {

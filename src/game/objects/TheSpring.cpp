@@ -35,7 +35,7 @@ void TheSpring::update() {
         auto* p = dynamic_cast<ThePlayer*>(hit.get());
         if (p && overlapsHorizontally(*p) && p->ySpeed > 0) {
             p->ySpeed *= bounceFactor;
-            tessel::TSL::getConsole()->log({tessel::Value(p->ySpeed)});
+            tessel::TSL::getConsole()->logItems(p->ySpeed);
         }
     }
 

@@ -4,7 +4,6 @@
 // and a stage size chosen by the test.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,7 +54,11 @@ private:
     };
     int width_, height_;
     int64_t clock_ = 0;
-    std::deque<Scheduled> events_;  // kept in due order, stable for equal times
+    // Kept in due order, stable for equal times; the first `head_` are
+    // delivered already. The storage is reused so that feeding events in
+    // every frame does not allocate once warm.
+    std::vector<Scheduled> events_;
+    size_t head_ = 0;
     WindowSettings settings_;
     bool composeFrames_ = false;
     bool cursorVisible_ = true;

@@ -71,6 +71,8 @@ double screenScaleY() {
 }  // namespace
 
 Console::Console() {
+    // Warm from the start: the first line an object logs in play finds room.
+    _line.reserve(256);
     init();
     utils::Input::define("_ARROWS", {39, 37, 40, 38});
 }
@@ -106,27 +108,25 @@ void Console::init() {
 
 void Console::log(const std::vector<Value>& items) {
     if (items.empty()) return;
-    // One text of one line, the usual case: kept as it is, with no copies on the way.
-    if (const auto* line = items.size() == 1 ? std::get_if<std::string>(&items[0]) : nullptr;
-        line && line->find('\n') == std::string::npos) {
-        LOG.push_back(*line);
-        if (_enabled && getVisible()) updateLog();
+    // One text, the usual case, needs no joining.
+    if (const auto* text = items.size() == 1 ? std::get_if<std::string>(&items[0]) : nullptr) {
+        log(std::string_view(*text));
         return;
     }
-    std::string text;
+    _line.clear();
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i) text += ' ';
-        text += toText(items[i]);
+        if (i) _line += ' ';
+        appendText(_line, items[i]);
     }
-    size_t start = 0;
+    log(std::string_view(_line));
+}
+
+void Console::log(std::string_view text) {
     for (;;) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) {
-            LOG.push_back(text.substr(start));
-            break;
-        }
-        LOG.push_back(text.substr(start, nl - start));
-        start = nl + 1;
+        const size_t nl = text.find('\n');
+        LOG.push_back(text.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
     }
     if (_enabled && getVisible()) updateLog();
 }
@@ -451,7 +451,10 @@ void Console::updateLog() {
                 first = platform::truncToInt(std::floor((total - _logLines) * _logScroll + 0.5));
             first = std::clamp(first, 0, total);
             const int last = std::min(total, first + std::max(0, _logLines));
-            for (int i = first; i < last; ++i) text += LOG[static_cast<size_t>(i)] + "\n";
+            for (int i = first; i < last; ++i) {
+                text += LOG[static_cast<size_t>(i)];
+                text += '\n';
+            }
         }
         _logReadText1->setText(text);
         _logReadText1->setHeight(_logHeight);
@@ -464,7 +467,7 @@ void Console::updateLog() {
         g.drawRoundRect(0, 0, _logReadText0->width(), 20, 20);
         g.drawRect(0, 20, w, 20);
         g.endFill();
-        _logReadText1->setText(LOG.empty() ? std::string() : LOG.back());
+        _logReadText1->setText(LOG.empty() ? std::string() : std::string(LOG.back()));
         _logReadText1->setHeight(20);
         _logReadText1->setX(2);
         _logReadText1->setY(21);

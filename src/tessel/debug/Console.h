@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Display.h"
@@ -18,6 +19,7 @@
 #include "platform/geom.h"
 #include "tessel/Entity.h"
 #include "tessel/Object.h"
+#include "tessel/debug/LogLines.h"
 
 namespace tessel::debug {
 
@@ -34,6 +36,18 @@ public:
     // Joins the items with blanks and appends the text to LOG, one entry per
     // line ("\n" splits; empty pieces are kept). No items: nothing.
     virtual void log(const std::vector<Value>& items);
+    // A ready text, kept as one text item is: split at "\n".
+    void log(std::string_view text);
+    // The items form for objects that log while they play: the same text,
+    // joined in a kept buffer instead of a fresh list of values.
+    template <class... A>
+    void logItems(const A&... items) {
+        if constexpr (sizeof...(A) > 0) {
+            _line.clear();
+            appendJoined(_line, items...);
+            log(std::string_view(_line));
+        }
+    }
     // Pushes each name onto the front of WATCH_LIST.
     virtual void watch(const std::vector<Value>& names);
     // The trace hook while enabled: "Class(line): value", one LOG entry,
@@ -145,7 +159,8 @@ public:
     platform::Rectangle _entRect;
     int _logLines = 33;
 
-    std::vector<std::string> LOG;
+    // Every logged line, oldest first.
+    LogLines LOG;
     std::vector<EntityPtr> ENTITY_LIST;
     // Most recently pushed first.
     std::deque<EntityPtr> SCREEN_LIST;
@@ -164,6 +179,8 @@ private:
     double fpsInfoRight() const;
     void setSelectable(bool on);
 
+    // The line being joined, its capacity kept from call to call.
+    std::string _line;
     bool _enabled = false;
     bool _paused = false;
     bool _debug = false;

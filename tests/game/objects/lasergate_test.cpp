@@ -149,6 +149,9 @@ TEST_F(LaserLevel, StrobeModeOnePlayerFallingFastEnoughCrossesOnThePulse) {
         step();
         EXPECT_EQ(p->x == 0 && p->y == 0, c.killed);
         EXPECT_EQ(ignoredLines() - before, c.ignored ? 1u : 0u);
+        if (c.ignored) {
+            EXPECT_EQ(logLines().back(), "Ignored Gate Collision! 1.5 5");
+        }
         world->removeAll();
         settle();
     }
