@@ -6,7 +6,7 @@ namespace util {
 
 namespace {
 
-constexpr size_t kKept = 64;
+constexpr size_t kKept = 128;
 
 std::vector<std::shared_ptr<tessel::graphics::Image>>& kept() {
     static std::vector<std::shared_ptr<tessel::graphics::Image>> pictures = [] {
@@ -19,12 +19,12 @@ std::vector<std::shared_ptr<tessel::graphics::Image>>& kept() {
 
 }  // namespace
 
-std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset) {
+std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset, bool smooth) {
     auto& pictures = kept();
     std::shared_ptr<tessel::graphics::Image>* free = nullptr;
     for (auto& p : pictures) {
         if (p.use_count() != 1) continue;
-        if (asLoaded(*p, asset)) {
+        if (asLoaded(*p, asset, smooth)) {
             p->setAlpha(1);
             return p;
         }
@@ -32,10 +32,11 @@ std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset) {
     }
     auto picture = loadPicture(asset);
     if (!picture) return nullptr;
-    // Kept in a free place, or a new one while there is room; beyond that
-    // the picture is simply not kept.
-    if (free) *free = picture;
-    else if (pictures.size() < kKept) pictures.push_back(picture);
+    picture->smooth = smooth;
+    // Kept while there is room; then in place of one nothing holds (a
+    // picture of another asset), or not at all.
+    if (pictures.size() < kKept) pictures.push_back(picture);
+    else if (free) *free = picture;
     return picture;
 }
 

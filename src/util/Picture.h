@@ -18,19 +18,20 @@ inline std::shared_ptr<tessel::graphics::Image> loadPicture(const std::string& a
     return std::make_shared<tessel::graphics::Image>(std::move(bitmap), nullptr, asset);
 }
 
-// A picture as loaded, nothing about it changed but its alpha: it may stand
-// in (with alpha 1) for a newly loaded one.
-inline bool asLoaded(const tessel::graphics::Image& img, const char* asset) {
+// A picture as loaded (and smoothed or not as asked), nothing about it
+// changed but its alpha: it may stand in (with alpha 1) for a newly loaded one.
+inline bool asLoaded(const tessel::graphics::Image& img, const char* asset, bool smooth = false) {
     return img._class == asset && img.getColor() == 0xFFFFFF && img.angle == 0 && img.scale == 1 &&
            img.scaleX == 1 && img.scaleY == 1 && img.originX == 0 && img.originY == 0 && img.x == 0 &&
-           img.y == 0 && !img.blend && !img.smooth && !img.getFlipped() && img.scrollX == 1 && img.scrollY == 1 &&
-           img.visible && !img.active && img.relative;
+           img.y == 0 && !img.blend && img.smooth == smooth && !img.getFlipped() && img.scrollX == 1 &&
+           img.scrollY == 1 && img.visible && !img.active && img.relative;
 }
 
 // loadPicture for what changes pictures as it plays (a body through a filter
-// gate, a shot fired again): a picture this gave out before that nothing
-// holds any more and that is still as loaded is given again, with alpha 1,
-// so that going back and forth between pictures spends no memory.
-std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset);
+// gate, a shot fired again, a player respawned): a picture this gave out
+// before that nothing holds any more and that is still as loaded is given
+// again, with alpha 1, so that going back and forth between pictures spends
+// no memory. `smooth` asks for a smoothed picture.
+std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset, bool smooth = false);
 
 }  // namespace util

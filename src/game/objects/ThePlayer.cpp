@@ -154,7 +154,7 @@ void ThePlayer::rebuildSprite(bool smooth) {
     // rather than asking for a picture that does not exist.
     if (!*asset) return;
     // A respawn or a gate gives the picture again: one given up before serves.
-    auto picture = util::reusablePicture(asset);
+    auto picture = util::reusablePicture(asset, smooth);
     img = picture ? picture : std::make_shared<tessel::graphics::Image>(asset);
     if (smooth) img->smooth = true;
     setGraphic(img);
@@ -374,15 +374,17 @@ void ThePlayer::cam_MoveChecks() {
 }
 
 void ThePlayer::killPlayer() {
-    try {
-        if (currentCheckpoint <= 1) throw tessel::Error("No starting checkpoint!");
-        auto c = TheWorld::checkpointArray.get(currentCheckpoint);
-        if (!c) throw tessel::Error("No checkpoint at this index!");
+    // A death before the first checkpoint is an ordinary event, not an
+    // exception: it is told in the log and the player starts over.
+    std::shared_ptr<tessel::Entity> c;
+    if (currentCheckpoint > 1) c = TheWorld::checkpointArray.get(currentCheckpoint);
+    if (c) {
         x = c->x;
         y = c->y;
         if (!isMirror && !cam_disableXScroll) TSL::camera->x = c->x;
-    } catch (const std::exception& err) {
-        TSL::log({Value(std::string("Player Death Error! ") + err.what())});
+    } else {
+        TSL::log(currentCheckpoint <= 1 ? std::string_view("Player Death Error! No starting checkpoint!")
+                                        : std::string_view("Player Death Error! No checkpoint at this index!"));
         x = startX;
         y = startY;
     }
