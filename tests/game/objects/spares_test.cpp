@@ -228,3 +228,20 @@ TEST_F(SparesTest, APictureGivenUpAsLoadedIsGivenAgain) {
     expectSamePicture(white, util::loadPicture("gfx/player.png"));
     EXPECT_EQ(util::reusablePicture("gfx/no_such_picture.png"), nullptr);
 }
+
+// A player starts smoothed and respawns unsmoothed: each request gets a
+// picture smoothed as asked, never one kept the other way.
+TEST_F(SparesTest, ASmoothedPictureIsGivenOnlyWhenOneIsAskedFor) {
+    const char* white = "gfx/player.png";
+    auto smooth = util::reusablePicture(white, true);
+    ASSERT_NE(smooth, nullptr);
+    EXPECT_TRUE(smooth->smooth);
+    tessel::graphics::Image* given = smooth.get();
+    smooth.reset();
+    auto plain = util::reusablePicture(white);
+    EXPECT_NE(plain.get(), given);
+    EXPECT_FALSE(plain->smooth);
+    auto again = util::reusablePicture(white, true);
+    EXPECT_EQ(again.get(), given);
+    EXPECT_TRUE(again->smooth);
+}
