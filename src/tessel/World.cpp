@@ -26,6 +26,7 @@ World::World() : camera(std::make_shared<platform::Point>()) {
     // rather than in the step that first needs it.
     _add.reserve(64);
     _remove.reserve(64);
+    for (std::string& name : _typeMemoName) name.reserve(32);
 }
 
 World::~World() {
@@ -258,8 +259,14 @@ void World::registerName(Entity& e) { _entityNames[e._name] = &e; }
 void World::unregisterName(Entity& e) { _entityNames.erase(e._name); }
 
 Entity* World::typeHead(const std::string& type) const {
+    for (int i = 0; i < kTypeMemo; ++i)
+        if (_typeMemoHead[i] && _typeMemoName[i] == type) return *_typeMemoHead[i];
     auto it = _typeFirst.find(type);
-    return it == _typeFirst.end() ? nullptr : it->second;
+    if (it == _typeFirst.end()) return nullptr;  // not remembered: the type may come later
+    _typeMemoName[_typeMemoNext] = type;
+    _typeMemoHead[_typeMemoNext] = &it->second;
+    _typeMemoNext = (_typeMemoNext + 1) % kTypeMemo;
+    return it->second;
 }
 
 // ---- pointer ------------------------------------------------------------------

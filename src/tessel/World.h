@@ -21,6 +21,9 @@ public:
     TESSEL_REFLECT()
 
     World();
+    // Entities and the world's tables point into each other: a world is never copied.
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
     ~World() override;
 
     // When false the engine does not call render.
@@ -155,6 +158,13 @@ protected:
     bool _layerSort = false;
     std::unordered_map<std::string, int> _classCount;
     std::unordered_map<std::string, Entity*> _typeFirst;
+    // The type lists asked for last (every block asks for the player in
+    // every step): a few names compared beat hashing the name each time.
+    // The map's values stay where they are, as no entry is ever erased.
+    static constexpr int kTypeMemo = 4;
+    mutable std::string _typeMemoName[kTypeMemo];
+    mutable Entity* const* _typeMemoHead[kTypeMemo] = {};
+    mutable int _typeMemoNext = 0;
     std::unordered_map<std::string, int> _typeCount;
     std::unordered_map<std::string, EntityPtr> _recycled;
     std::unordered_map<std::string, Entity*> _entityNames;

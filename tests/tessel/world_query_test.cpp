@@ -396,5 +396,34 @@ TEST_F(WorldQueryTest, RecyclingAnEntityStillOnItsStackDoesNotLoopTheStack) {
     world->clearRecycledAll();
 }
 
+// A world remembers the type lists asked for last; more types asked for in
+// turn than it remembers, lists that grow, empty and start after a miss must
+// all read as the entities are now.
+TEST_F(WorldQueryTest, TypeQueriesFollowTheListsAsTheyChange) {
+    const std::vector<std::string> types = {"a", "b", "c", "d", "e", "f", "a long type name of many letters"};
+    std::vector<std::vector<EntityPtr>> live(types.size());
+    for (int round = 0; round < 40; ++round) {
+        const size_t t = (round * 3) % types.size();
+        // Asked before it has any entity, then given one.
+        EXPECT_EQ(world->typeFirst(types[t]), live[t].empty() ? nullptr : live[t].back());
+        if (round % 5 == 4 && !live[t].empty()) {
+            world->remove(live[t].back());
+            live[t].pop_back();
+        } else {
+            live[t].push_back(put(box(types[t], round, 0, 2, 2)));
+        }
+        world->updateLists();
+        for (size_t k = 0; k < types.size(); ++k) {
+            EXPECT_EQ(world->typeFirst(types[k]), live[k].empty() ? nullptr : live[k].back())
+                << types[k] << " in round " << round;
+            EXPECT_EQ(world->typeCount(types[k]), static_cast<int>(live[k].size())) << types[k];
+            // What a collision walks: the same list.
+            EXPECT_EQ(world->collideRect(types[k], -100, -100, 1000, 1000),
+                      live[k].empty() ? nullptr : live[k].back())
+                << types[k];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessel
