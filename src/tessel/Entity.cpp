@@ -168,9 +168,16 @@ EntityPtr Entity::collide(const std::string& type, double px, double py) {
     Entity* e = _world->typeHead(type);
     if (!collidable || !e) return nullptr;
     placeAt(px, py);
+    // The boxes first, as touches tests them, with this entity's box worked
+    // out once: a type list may hold thousands of blocks.
+    const double left = x - originX, top = y - originY;
+    const double right = left + width, bottom = top + height;
     // A throwing mask leaves the entity at the probe position.
     for (; e; e = e->_typeNext) {
-        if (e != this && touches(*e)) {
+        if (e == this) continue;
+        const double eLeft = e->x - e->originX, eTop = e->y - e->originY;
+        if (!(right > eLeft && bottom > eTop && left < eLeft + e->width && top < eTop + e->height)) continue;
+        if (touches(*e)) {
             restore();
             return e->self();
         }
