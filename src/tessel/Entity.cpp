@@ -151,6 +151,26 @@ bool Entity::getOnCamera() {
 
 // ---- collision --------------------------------------------------------------
 
+namespace {
+
+// The box test of touches, with the probing entity's box worked out once
+// for a walk along a type list (which may hold thousands of blocks): the
+// same sums, so the same answers.
+struct Box {
+    double left, top, right, bottom;
+    bool meets(const Entity& e) const {
+        const double eLeft = e.x - e.originX, eTop = e.y - e.originY;
+        return right > eLeft && bottom > eTop && left < eLeft + e.width && top < eTop + e.height;
+    }
+};
+
+Box boxOf(const Entity& e) {
+    const double left = e.x - e.originX, top = e.y - e.originY;
+    return Box{left, top, left + e.width, top + e.height};
+}
+
+}  // namespace
+
 bool Entity::touches(Entity& e) {
     double left = x - originX, top = y - originY;
     double eLeft = e.x - e.originX, eTop = e.y - e.originY;
@@ -168,16 +188,10 @@ EntityPtr Entity::collide(const std::string& type, double px, double py) {
     Entity* e = _world->typeHead(type);
     if (!collidable || !e) return nullptr;
     placeAt(px, py);
-    // The boxes first, as touches tests them, with this entity's box worked
-    // out once: a type list may hold thousands of blocks.
-    const double left = x - originX, top = y - originY;
-    const double right = left + width, bottom = top + height;
+    const Box box = boxOf(*this);
     // A throwing mask leaves the entity at the probe position.
     for (; e; e = e->_typeNext) {
-        if (e == this) continue;
-        const double eLeft = e->x - e->originX, eTop = e->y - e->originY;
-        if (!(right > eLeft && bottom > eTop && left < eLeft + e->width && top < eTop + e->height)) continue;
-        if (touches(*e)) {
+        if (e != this && box.meets(*e) && touches(*e)) {
             restore();
             return e->self();
         }
@@ -205,8 +219,9 @@ void Entity::collideInto(const std::string& type, double px, double py, std::vec
     Entity* e = _world->typeHead(type);
     if (!collidable || !e) return;
     placeAt(px, py);
+    const Box box = boxOf(*this);
     for (; e; e = e->_typeNext)
-        if (e != this && touches(*e)) array.push_back(e->self());
+        if (e != this && box.meets(*e) && touches(*e)) array.push_back(e->self());
     restore();
 }
 
