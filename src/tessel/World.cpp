@@ -21,7 +21,25 @@ TESSEL_DEFINE_CLASS(World, "tessel.World", Tweener) {
         "count", [](Object& o) -> Value { return static_cast<World&>(o).getCount(); }, nullptr);
 }
 
+std::vector<std::string>& World::knownTypes() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::vector<std::string>& World::knownClasses() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 World::World() : camera(std::make_shared<platform::Point>()) {
+    // The type and class names earlier worlds met get their table entries
+    // now (a type as never having had an entity), so that the first shot or
+    // monster of its kind in this world makes no entry in the step it comes.
+    for (const std::string& name : knownTypes()) {
+        _typeFirst.emplace(name, nullptr);
+        _typeCount.emplace(name, kNeverHad);
+    }
+    for (const std::string& name : knownClasses()) _classCount.emplace(name, 0);
     // Room for the entities a busy step adds and removes, made with the world
     // rather than in the step that first needs it.
     _add.reserve(64);
@@ -172,7 +190,9 @@ void World::addUpdate(Entity& e) {
     e._updatePrev = nullptr;
     _updateFirst = e.self();
     ++_count;
-    ++_classCount[e._class()];
+    auto [count, added] = _classCount.try_emplace(e._class(), 0);
+    if (added) knownClasses().push_back(e._class());
+    ++count->second;
 }
 
 void World::removeUpdate(Entity& e) {
@@ -230,14 +250,20 @@ void World::removeRender(Entity& e) {
 
 void World::addType(Entity& e) {
     const std::string& T = e._type;
+    auto [count, added] = _typeCount.try_emplace(T, 0);
+    if (added) knownTypes().push_back(T);
+    if (added || count->second == kNeverHad) {
+        count->second = 0;
+        ++_uniqueTypes;
+    }
     Entity*& first = _typeFirst[T];
     if (first) {
         first->_typePrev = &e;
         e._typeNext = first;
-        ++_typeCount[T];
+        ++count->second;
     } else {
         e._typeNext = nullptr;
-        _typeCount[T] = 1;
+        count->second = 1;
     }
     e._typePrev = nullptr;
     first = &e;
@@ -569,7 +595,7 @@ EntityPtr World::layerLast(int layer) {
 
 int World::typeCount(const std::string& type) const {
     auto it = _typeCount.find(type);
-    return it == _typeCount.end() ? 0 : it->second;
+    return it == _typeCount.end() || it->second == kNeverHad ? 0 : it->second;
 }
 
 int World::classCount(const std::string& className) const {

@@ -105,7 +105,7 @@ public:
     virtual int getLayerFarthest() const;
     virtual EntityPtr getNearest();
     virtual EntityPtr getFarthest();
-    virtual int getUniqueTypes() const { return static_cast<int>(_typeCount.size()); }
+    virtual int getUniqueTypes() const { return _uniqueTypes; }
 
     // Order within a layer.
     virtual bool bringToFront(const EntityPtr& e);
@@ -165,7 +165,14 @@ protected:
     mutable std::string _typeMemoName[kTypeMemo];
     mutable Entity* const* _typeMemoHead[kTypeMemo] = {};
     mutable int _typeMemoNext = 0;
+    // Entities of each type; kNeverHad for a type no entity of this world
+    // has had yet (an entry made ahead, see knownTypes).
     std::unordered_map<std::string, int> _typeCount;
+    static constexpr int kNeverHad = -1;
+    int _uniqueTypes = 0;  // types that have had an entity in this world
+    // Every type and class name a world of this process has met.
+    static std::vector<std::string>& knownTypes();
+    static std::vector<std::string>& knownClasses();
     std::unordered_map<std::string, EntityPtr> _recycled;
     std::unordered_map<std::string, Entity*> _entityNames;
     // render's copy of the layer list, kept to spare an allocation per frame.

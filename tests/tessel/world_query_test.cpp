@@ -425,5 +425,31 @@ TEST_F(WorldQueryTest, TypeQueriesFollowTheListsAsTheyChange) {
     }
 }
 
+// A new world knows the names earlier worlds met ahead of time; what it
+// tells of its types and classes is still only what its own entities did.
+TEST_F(WorldQueryTest, ANewWorldCountsOnlyTheTypesItsOwnEntitiesHad) {
+    put(box("crate", 0, 0, 4, 4));
+    put(std::make_shared<Barrel>(0, 0));
+    auto later = std::make_shared<World>();
+    EXPECT_EQ(later->getUniqueTypes(), 0);
+    EXPECT_EQ(later->typeCount("crate"), 0);
+    EXPECT_EQ(later->typeFirst("crate"), nullptr);
+    EXPECT_EQ(later->classCount("Barrel"), 0);
+
+    auto crate = box("crate", 1, 1, 4, 4);
+    later->add(crate);
+    later->add(std::make_shared<Barrel>(0, 0));
+    later->updateLists();
+    EXPECT_EQ(later->getUniqueTypes(), 1);
+    EXPECT_EQ(later->typeCount("crate"), 1);
+    EXPECT_EQ(later->typeFirst("crate"), crate);
+    EXPECT_EQ(later->classCount("Barrel"), 1);
+    later->remove(crate);
+    later->updateLists();
+    EXPECT_EQ(later->getUniqueTypes(), 1);  // had one: still counted
+    EXPECT_EQ(later->typeCount("crate"), 0);
+    EXPECT_EQ(later->collideRect("crate", -10, -10, 50, 50), nullptr);
+}
+
 }  // namespace
 }  // namespace tessel

@@ -294,6 +294,17 @@ std::map<QuarterKey, std::weak_ptr<platform::BitmapData>>& quarterTurns() {
     return turns;
 }
 
+// The turned pictures made last, held although no image holds them, so
+// that a level played again (or its spikes shown again) finds them made.
+void keepRecent(const platform::BitmapDataPtr& turned) {
+    constexpr size_t kKept = 64;
+    static std::vector<platform::BitmapDataPtr> recent;
+    static size_t next = 0;
+    if (recent.size() < kKept) recent.push_back(turned);
+    else recent[next] = turned;
+    next = (next + 1) % kKept;
+}
+
 // Whole pixels only: a translation beyond this is left to the general draw.
 constexpr double kMaxWholeShift = 1 << 30;
 
@@ -325,6 +336,7 @@ bool Image::drawQuarterTurned(platform::BitmapData& target, const platform::Matr
             for (auto e = turns.begin(); e != turns.end();)
                 e = e->second.expired() ? turns.erase(e) : std::next(e);
             turns[key] = _quarter;
+            keepRecent(_quarter);
         }
         _quarterVersion = version;
         _quarterMatrix[0] = a;
