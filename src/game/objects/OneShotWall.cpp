@@ -46,12 +46,7 @@ OneShotWall::OneShotWall(double x, double y, int rangeX, double speedX, int rang
 void OneShotWall::restart(double x, double y, int rangeX, double speedX, int rangeY, double speedY, int dirX,
                           int dirY, int strobeMode, int layer) {
     // What a wall's life may have changed of the entity and of its own state.
-    active = true;
-    visible = true;
-    collidable = true;
-    renderTarget.reset();
-    _moveX = 0;
-    _moveY = 0;
+    resetSpentEntity(*this);
     speedHoldX = 0;
     speedHoldY = 0;
     moveX = 0;

@@ -40,14 +40,8 @@ Projectile::Projectile(int x, int y, int endX, int endY, double moveSpeed, int s
 }
 
 void Projectile::restart(int x, int y, int endX, int endY, double moveSpeed, int strobeMode, int layer) {
-    // What a projectile's life may have changed of the entity (it moves by
-    // fractions of pixels and may be hidden or frozen by nothing else).
-    active = true;
-    visible = true;
-    collidable = true;
-    renderTarget.reset();
-    _moveX = 0;
-    _moveY = 0;
+    // What a projectile's life may have changed of the entity.
+    resetSpentEntity(*this);
     reachX = false;
     reachY = false;
     isRemoved = false;

@@ -12,6 +12,17 @@
 #include "tessel/graphics/Image.h"
 #include "util/Picture.h"
 
+// What a life may change of any entity sent out (it moves by fractions of
+// pixels and may be hidden, frozen or made passable), set back as made.
+inline void resetSpentEntity(tessel::Entity& e) {
+    e.active = true;
+    e.visible = true;
+    e.collidable = true;
+    e.renderTarget.reset();
+    e._moveX = 0;
+    e._moveY = 0;
+}
+
 template <class T, std::size_t Kept = 64>
 class Spares {
 public:

@@ -69,14 +69,9 @@ TheMonster::TheMonster(double x, double y, int strobeMode, int layer, int initDi
 }
 
 void TheMonster::restart(double x, double y, int strobeMode, int layer, int initDir, double defSpeed) {
-    // What a monster's life may have changed of the entity (it moves by
-    // fractions of pixels) and of itself (keys, platforms, filter gates).
-    active = true;
-    visible = true;
-    collidable = true;
-    renderTarget.reset();
-    _moveX = 0;
-    _moveY = 0;
+    // What a monster's life may have changed of the entity and of itself
+    // (keys, platforms, filter gates).
+    resetSpentEntity(*this);
     power = 0.2;
     jumpPower = 8;
     xSpeed = 0;
