@@ -82,6 +82,14 @@ Spares<OneShotWall>& OneShotWall::spares() {
     return spent;
 }
 
+void OneShotWall::stock(std::size_t inFlight, int rangeX, double speedX, int rangeY, double speedY, int strobeMode,
+                        int layer) {
+    spares().stock(
+        inFlight,
+        [&] { return std::make_shared<OneShotWall>(0, 0, rangeX, speedX, rangeY, speedY, 0, 0, strobeMode, layer); },
+        [&](const OneShotWall& w) { return w.img && Spares<OneShotWall>::asLoaded(*w.img, spriteFor(strobeMode)); });
+}
+
 std::shared_ptr<OneShotWall> OneShotWall::send(double x, double y, int rangeX, double speedX, int rangeY,
                                                double speedY, int dirX, int dirY, int strobeMode, int layer) {
     return spares().get(

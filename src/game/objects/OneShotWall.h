@@ -25,6 +25,10 @@ public:
     static std::shared_ptr<OneShotWall> send(double x, double y, int rangeX, double speedX, int rangeY,
                                              double speedY, int dirX, int dirY, int strobeMode, int layer);
     static Spares<OneShotWall>& spares();
+    // Spent walls made ahead, with the level, for a gun that has up to
+    // `inFlight` of these walls out at once.
+    static void stock(std::size_t inFlight, int rangeX, double speedX, int rangeY, double speedY, int strobeMode,
+                      int layer);
 
     void update() override;
     virtual void monsterCollisionCheck();

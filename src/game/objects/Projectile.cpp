@@ -71,6 +71,13 @@ Spares<Projectile>& Projectile::spares() {
     return spent;
 }
 
+void Projectile::stock(std::size_t inFlight, int x, int y, int endX, int endY, double moveSpeed, int strobeMode,
+                       int layer) {
+    spares().stock(
+        inFlight, [&] { return std::make_shared<Projectile>(x, y, endX, endY, moveSpeed, strobeMode, layer); },
+        [&](const Projectile& p) { return p.img && Spares<Projectile>::asLoaded(*p.img, spriteFor(strobeMode)); });
+}
+
 std::shared_ptr<Projectile> Projectile::fire(int x, int y, int endX, int endY, double moveSpeed, int strobeMode,
                                              int layer) {
     return spares().get(

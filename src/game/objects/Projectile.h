@@ -21,6 +21,10 @@ public:
     static std::shared_ptr<Projectile> fire(int x, int y, int endX, int endY, double moveSpeed,
                                             int strobeMode, int layer);
     static Spares<Projectile>& spares();
+    // Spent shots made ahead, with the level, for a gun that has up to
+    // `inFlight` of these shots out at once.
+    static void stock(std::size_t inFlight, int x, int y, int endX, int endY, double moveSpeed, int strobeMode,
+                      int layer);
 
     void update() override;
     // Asks the world to take the shot away, once.

@@ -1,5 +1,8 @@
 #include "game/objects/ProjectileGun.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/TheWorld.h"
 #include "game/objects/Projectile.h"
 #include "game/objects/WallGun.h"
@@ -46,6 +49,12 @@ ProjectileGun::ProjectileGun(int x, int y, int spawnRate, int endX, int endY, do
     const std::string asset = WallGun::spriteFor(strobeMode);
     if (!asset.empty()) img = util::loadPicture(asset);
     setGraphic(img);
+    // A shot flies from the gun to the destination cell (twice as long when
+    // it moves only with the strobe's pulses).
+    const double distance = std::max(std::fabs(destX * double(tile) - this->x), std::fabs(destY * double(tile) - this->y));
+    const double steps = moveSpeed > 0 ? distance / moveSpeed * (projectileStrobeMode == 2 ? 2 : 1) : -1;
+    Projectile::stock(sentAtOnce(steps, spawnInterval), platform::truncToInt(this->x), platform::truncToInt(this->y),
+                      destX, destY, moveSpeed, projectileStrobeMode, layer);
 }
 
 void ProjectileGun::update() {

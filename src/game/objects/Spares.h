@@ -4,6 +4,7 @@
 // and that nothing else holds any more is set up again instead, so that a gun
 // firing in a steady rhythm spends no memory. Nothing can tell the two apart.
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -23,6 +24,17 @@ inline void resetSpentEntity(tessel::Entity& e) {
     e._moveY = 0;
 }
 
+// How many of what a gun sends out every `interval` steps, each out for
+// about `steps` steps, can be out at once: one more than fit in a flight,
+// at most 8 (a gun firing faster, or shots that never arrive, make more
+// in play as they need them).
+inline std::size_t sentAtOnce(double steps, double interval) {
+    constexpr std::size_t kMost = 8;
+    if (!(steps >= 0) || !(interval >= 1)) return 0;
+    const double n = std::ceil(steps / interval) + 1;
+    return n >= double(kMost) ? kMost : static_cast<std::size_t>(n);
+}
+
 template <class T, std::size_t Kept = 64>
 class Spares {
 public:
@@ -34,10 +46,7 @@ public:
         std::shared_ptr<T>* spent = nullptr;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             std::shared_ptr<T>& e = items_[i];
-            // Still in play, or changed in a way a restart does not undo.
-            if (e.use_count() != 1 || e->isAdded() || e->getWorld() || e->getTween() ||
-                !e->getName().empty() || e->getMask())
-                continue;
+            if (!isSpent(*e, e.use_count())) continue;
             if (!spent) spent = &e;
             if (fits(*e)) {
                 spent = &e;
@@ -55,6 +64,17 @@ public:
         }
         return e;
     }
+    // Makes spent ones ahead, with a level, until `n` of them that `fits`
+    // are kept (or as many as the keep holds), so that the first ones sent
+    // out in play are set up again rather than made.
+    template <class Make, class Fits>
+    void stock(std::size_t n, Make&& make, Fits&& fits) {
+        std::size_t have = 0;
+        for (const std::shared_ptr<T>& e : items_)
+            if (isSpent(*e, e.use_count()) && fits(*e)) ++have;
+        if (items_.capacity() == 0) items_.reserve(Kept);
+        for (; have < n && items_.size() < Kept; ++have) items_.push_back(make());
+    }
     // Lets go of every kept entity (those still in play stay with their world).
     void clear() { std::vector<std::shared_ptr<T>>().swap(items_); }
     std::size_t size() const { return items_.size(); }
@@ -66,6 +86,13 @@ public:
     }
 
 private:
+    // Held by nothing but the keep, and not still in play or changed in a
+    // way a restart does not undo.
+    static bool isSpent(T& e, long useCount) {
+        return useCount == 1 && !e.isAdded() && !e.getWorld() && !e.getTween() && e.getName().empty() &&
+               !e.getMask();
+    }
+
     std::vector<std::shared_ptr<T>> items_;
 };
 

@@ -1,5 +1,8 @@
 #include "game/objects/WallGun.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/TheWorld.h"
 #include "game/objects/OneShotWall.h"
 #include "platform/convert.h"
@@ -66,6 +69,11 @@ WallGun::WallGun(int x, int y, int spawnRate, int spawnDir, int rangeX, double s
     if (isOff == "True") objState = false;
     if (spawnDir == 0) moveDirX = 1;
     else if (spawnDir == 1) moveDirY = 1;
+    // A wall crosses its range and may come back once before it goes.
+    const double steps = std::max(moveSpeedX > 0 ? 2.0 * std::abs(moveRangeX) * tile / moveSpeedX : 0.0,
+                                  moveSpeedY > 0 ? 2.0 * std::abs(moveRangeY) * tile / moveSpeedY : 0.0);
+    OneShotWall::stock(sentAtOnce(steps, spawnInterval), moveRangeX, moveSpeedX, moveRangeY, moveSpeedY,
+                       projectileStrobeMode, layer);
 }
 
 void WallGun::update() {

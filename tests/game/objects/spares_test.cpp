@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "game/TheWorld.h"
 #include "game/objects/OneShotWall.h"
 #include "game/objects/Projectile.h"
+#include "game/objects/ProjectileGun.h"
 #include "game/objects/TheMonster.h"
 #include "support/GameLevel.h"
 #include "support/Pixels.h"
@@ -244,4 +247,34 @@ TEST_F(SparesTest, ASmoothedPictureIsGivenOnlyWhenOneIsAskedFor) {
     auto again = util::reusablePicture(white, true);
     EXPECT_EQ(again.get(), given);
     EXPECT_TRUE(again->smooth);
+}
+
+TEST(SentAtOnce, OneMoreThanFitInAFlightAtMostEight) {
+    const struct {
+        double steps, interval;
+        size_t want;
+    } cases[] = {{60, 20, 4},  {59, 20, 4}, {61, 20, 5}, {0, 20, 1},  {1000, 1, 8}, {-1, 20, 0},
+                 {std::nan(""), 20, 0}, {10, 0, 0}, {10, std::nan(""), 0}, {1e300, 1, 8}};
+    for (const auto& c : cases) EXPECT_EQ(sentAtOnce(c.steps, c.interval), c.want) << c.steps << " / " << c.interval;
+}
+
+// A gun makes the shots it has out at once with the level: firing takes
+// them, and makes none in play.
+TEST_F(SparesTest, AGunMakesTheShotsItHasOutAtOnceWithTheLevel) {
+    // From cell (1, 1) to six cells right at 3 px a step: 60 steps a flight,
+    // a shot every 20 steps, so 4 out at once.
+    auto gun = std::make_shared<ProjectileGun>(1, 1, 20, 6, 0, 3.0, 0, 0, 5, 0, "False");
+    EXPECT_EQ(Projectile::spares().size(), 4u);
+    // A second gun alike finds its shots made already.
+    auto twin = std::make_shared<ProjectileGun>(1, 1, 20, 6, 0, 3.0, 0, 0, 5, 0, "False");
+    EXPECT_EQ(Projectile::spares().size(), 4u);
+    twin.reset();
+    world->add(gun);
+    int mostOut = 0;
+    for (int i = 0; i < 300; ++i) {
+        step();
+        mostOut = std::max(mostOut, world->typeCount("Projectile"));
+    }
+    EXPECT_GE(mostOut, 3);
+    EXPECT_EQ(Projectile::spares().size(), 4u);  // every shot fired was one made ahead
 }
