@@ -79,8 +79,10 @@ FilterGateBase::FilterGateBase(int x, int y, int filterStrobeMode, int strobeMod
     std::string asset = modePicture(pictureBase.c_str(), filterStrobeMode, 2);
     if (!asset.empty()) img = util::loadPicture(asset);
     setGraphic(img);
-    // The names of the pictures it hands out are made with the level.
-    pictureFor("", 0);
+    // The names of the pictures it hands out are made with the level, and
+    // the player's picture for its mode is left in the keep.
+    if (const std::string& player = pictureFor("ThePlayer", filterStrobeMode); !player.empty())
+        util::reusablePicture(player.c_str());
 }
 
 FilterGate::FilterGate(int x, int y, int filterStrobeMode, int strobeMode, int layer)

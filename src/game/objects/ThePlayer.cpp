@@ -133,6 +133,8 @@ ThePlayer::ThePlayer(int x, int y, int strobeMode, int layer, int freq1, int fre
     this->strobeMode = strobeMode;
     strobeModeStore = strobeMode;
     rebuildSprite(true);
+    // The picture a respawn gives, made with the level and left in the keep.
+    util::reusablePicture(spriteFor(strobeModeStore));
 
     Input::define("left", {37, 97});
     Input::define("right", {39, 100});
