@@ -89,7 +89,7 @@ ClassInfo& ClassInfo::method(const std::string& name, Method call) {
     return *this;
 }
 
-const ClassInfo::Member* ClassInfo::find(const std::string& name) const {
+const ClassInfo::Member* ClassInfo::find(std::string_view name) const {
     for (const ClassInfo* c = this; c; c = c->parent_) {
         auto it = c->members_.find(name);
         if (it != c->members_.end()) return &it->second;
@@ -110,30 +110,30 @@ const ClassInfo& Object::staticClassInfo() {
     return info;
 }
 
-bool Object::hasMember(const std::string& name) const {
+bool Object::hasMember(std::string_view name) const {
     return classInfo().find(name) != nullptr;
 }
 
-Value Object::getMember(const std::string& name) {
+Value Object::getMember(std::string_view name) {
     auto m = classInfo().find(name);
     if (!m || !m->get) return {};
     return m->get(*this);
 }
 
-Value Object::getMemberRaw(const std::string& name) {
+Value Object::getMemberRaw(std::string_view name) {
     auto m = classInfo().find(name);
     if (!m || !m->getRaw) return {};
     return m->getRaw(*this);
 }
 
-bool Object::setMember(const std::string& name, const Value& v) {
+bool Object::setMember(std::string_view name, const Value& v) {
     auto m = classInfo().find(name);
     if (!m || !m->set) return false;
     m->set(*this, v);
     return true;
 }
 
-Value Object::callMember(const std::string& name, const std::vector<Value>& args) {
+Value Object::callMember(std::string_view name, const std::vector<Value>& args) {
     auto m = classInfo().find(name);
     if (!m || !m->call) return {};
     return m->call(*this, args);

@@ -96,14 +96,15 @@ public:
     ClassInfo& method(const std::string& name, Method call);
 
     // Looks the member up in this class, then its ancestors.
-    const Member* find(const std::string& name) const;
+    const Member* find(std::string_view name) const;
     // Field names of this class and its ancestors, the class's own first.
     std::vector<std::string> fieldNames() const;
 
 private:
     std::string name_;
     const ClassInfo* parent_;
-    std::map<std::string, Member> members_;
+    // Looked up by any text, without making a string of it.
+    std::map<std::string, Member, std::less<>> members_;
     std::vector<std::string> order_;
 };
 
@@ -118,15 +119,15 @@ public:
     virtual std::string toString() const { return className(); }
 
     // Access by name. `hasMember` is false for names the class table lacks.
-    bool hasMember(const std::string& name) const;
+    bool hasMember(std::string_view name) const;
     // Reads a field through its getter; null for an unknown name or a method.
-    Value getMember(const std::string& name);
+    Value getMember(std::string_view name);
     // Reads the stored field, bypassing any getter.
-    Value getMemberRaw(const std::string& name);
+    Value getMemberRaw(std::string_view name);
     // Writes without the setter; false when the class has no such field.
-    bool setMember(const std::string& name, const Value& v);
+    bool setMember(std::string_view name, const Value& v);
     // Calls a method; null result when unknown or when it returns nothing.
-    Value callMember(const std::string& name, const std::vector<Value>& args = {});
+    Value callMember(std::string_view name, const std::vector<Value>& args = {});
 };
 
 }  // namespace tessel

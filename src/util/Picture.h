@@ -19,12 +19,15 @@ inline std::shared_ptr<tessel::graphics::Image> loadPicture(const std::string& a
 }
 
 // A picture as loaded (and smoothed or not as asked), nothing about it
-// changed but its alpha: it may stand in (with alpha 1) for a newly loaded one.
-inline bool asLoaded(const tessel::graphics::Image& img, const char* asset, bool smooth = false) {
-    return img._class == asset && img.getColor() == 0xFFFFFF && img.angle == 0 && img.scale == 1 &&
-           img.scaleX == 1 && img.scaleY == 1 && img.originX == 0 && img.originY == 0 && img.x == 0 &&
-           img.y == 0 && !img.blend && img.smooth == smooth && !img.getFlipped() && img.scrollX == 1 &&
-           img.scrollY == 1 && img.visible && !img.active && img.relative;
+// changed but its alpha: it may stand in (with alpha 1) for a newly loaded
+// one. `placed`: its origin and angle may differ too, for an owner that sets
+// them anew.
+inline bool asLoaded(const tessel::graphics::Image& img, const char* asset, bool smooth = false,
+                     bool placed = false) {
+    return img._class == asset && img.getColor() == 0xFFFFFF && img.scale == 1 && img.scaleX == 1 &&
+           img.scaleY == 1 && (placed || (img.angle == 0 && img.originX == 0 && img.originY == 0)) &&
+           img.x == 0 && img.y == 0 && !img.blend && img.smooth == smooth && !img.getFlipped() &&
+           img.scrollX == 1 && img.scrollY == 1 && img.visible && !img.active && img.relative;
 }
 
 // loadPicture for what changes pictures as it plays (a body through a filter

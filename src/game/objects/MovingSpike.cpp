@@ -200,9 +200,16 @@ void MovingSpike::xMovementCheck(ThePlayer& player) {
 void MovingSpike::toggleObj() { objState = !objState; }
 
 void MovingSpike::changeSprite() {
-    const std::string asset = spriteFor(strobeMode);
-    if (asset.empty()) return;
-    auto next = util::loadPicture(asset);
+    const char* asset = spriteFor(strobeMode);
+    if (!*asset) return;
+    // Thrown back to the mode before: that picture serves again.
+    std::shared_ptr<tessel::graphics::Image> next;
+    if (before_ && before_.use_count() == 1 && util::asLoaded(*before_, asset, false, true)) {
+        next = std::move(before_);
+        next->setAlpha(1);
+    } else {
+        next = util::loadPicture(asset);
+    }
     if (!next) return;
     if (img) {
         next->originX = img->originX;
@@ -213,6 +220,7 @@ void MovingSpike::changeSprite() {
         next->originX = platform::truncToInt(next->getWidth() * 0.5);
         next->originY = platform::truncToInt(next->getHeight() * 0.5);
     }
+    before_ = std::move(img);
     img = next;
     setGraphic(img);
 }

@@ -76,7 +76,8 @@ void ProjectileGun::update() {
 void ProjectileGun::toggleObj() { objState = !objState; }
 
 void ProjectileGun::changeSprite() {
-    const std::string asset = WallGun::spriteFor(strobeMode);
-    if (!asset.empty()) img = util::loadPicture(asset);
+    // A lever throws this back and forth: the picture given up comes back.
+    const char* asset = WallGun::spriteFor(strobeMode);
+    if (*asset) img = util::reusablePicture(asset);
     setGraphic(img);
 }

@@ -109,7 +109,8 @@ void WallGun::sendWall(tessel::World& world, double gunX, double gunY, int range
 void WallGun::toggleObj() { objState = !objState; }
 
 void WallGun::changeSprite() {
-    const std::string asset = spriteFor(strobeMode);
-    if (!asset.empty()) img = util::loadPicture(asset);
+    // A lever throws this back and forth: the picture given up comes back.
+    const char* asset = spriteFor(strobeMode);
+    if (*asset) img = util::reusablePicture(asset);
     setGraphic(img);
 }

@@ -243,6 +243,37 @@ TEST_F(SpikeLevel, StrobeSwitchKeepsTheSpikesDirection) {
     EXPECT_EQ(assetOf(*s), "gfx/spike_2.png");
 }
 
+// A lever throws a spike back and forth: the picture it showed before comes
+// back, set as a new one would be; one faded, turned or held elsewhere is
+// not taken.
+TEST_F(SpikeLevel, AThrowBackGivesThePictureShownBefore) {
+    auto s = spike(3);
+    auto* first = s->img.get();
+    const double angle = s->img->angle;
+    s->img->setAlpha(0.1);  // faded between pulses
+    s->strobeMode = 2;
+    s->changeSprite();
+    auto* second = s->img.get();
+    EXPECT_NE(second, first);
+    s->strobeMode = 0;
+    s->changeSprite();
+    EXPECT_EQ(s->img.get(), first);
+    EXPECT_EQ(assetOf(*s), "gfx/spike.png");
+    EXPECT_DOUBLE_EQ(s->img->getAlpha(), 1);
+    EXPECT_DOUBLE_EQ(s->img->angle, angle);
+    EXPECT_EQ(s->img->originX, 15);
+    // The picture before is held elsewhere: a new one.
+    auto held = s->img;
+    s->strobeMode = 2;
+    s->changeSprite();
+    EXPECT_EQ(s->img.get(), second);
+    s->strobeMode = 0;
+    s->changeSprite();
+    EXPECT_NE(s->img.get(), first);
+    EXPECT_EQ(assetOf(*s), "gfx/spike.png");
+    EXPECT_DOUBLE_EQ(s->img->angle, angle);
+}
+
 TEST_F(SpikeLevel, SpikeWithoutAPictureReadsAsPointingUp) {
     auto s = spike(3, 3, 2, 0, 0, 4);
     EXPECT_EQ(s->img, nullptr);
