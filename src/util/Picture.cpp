@@ -19,12 +19,12 @@ std::vector<std::shared_ptr<tessel::graphics::Image>>& kept() {
 
 }  // namespace
 
-std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset, bool smooth) {
+std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset, bool smooth, bool placed) {
     auto& pictures = kept();
     std::shared_ptr<tessel::graphics::Image>* free = nullptr;
     for (auto& p : pictures) {
         if (p.use_count() != 1) continue;
-        if (asLoaded(*p, asset, smooth)) {
+        if (asLoaded(*p, asset, smooth, placed)) {
             p->setAlpha(1);
             return p;
         }

@@ -34,7 +34,9 @@ inline bool asLoaded(const tessel::graphics::Image& img, const char* asset, bool
 // gate, a shot fired again, a player respawned): a picture this gave out
 // before that nothing holds any more and that is still as loaded is given
 // again, with alpha 1, so that going back and forth between pictures spends
-// no memory. `smooth` asks for a smoothed picture.
-std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset, bool smooth = false);
+// no memory. `smooth` asks for a smoothed picture; `placed` also takes one
+// centred and turned otherwise, for an owner that sets origin and angle anew.
+std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset, bool smooth = false,
+                                                         bool placed = false);
 
 }  // namespace util

@@ -202,14 +202,9 @@ void MovingSpike::toggleObj() { objState = !objState; }
 void MovingSpike::changeSprite() {
     const char* asset = spriteFor(strobeMode);
     if (!*asset) return;
-    // Thrown back to the mode before: that picture serves again.
-    std::shared_ptr<tessel::graphics::Image> next;
-    if (before_ && before_.use_count() == 1 && util::asLoaded(*before_, asset, false, true)) {
-        next = std::move(before_);
-        next->setAlpha(1);
-    } else {
-        next = util::loadPicture(asset);
-    }
+    // A lever throws a spike back and forth: a picture given up before
+    // serves, centred and turned below as a new one would be.
+    auto next = util::reusablePicture(asset, false, true);
     if (!next) return;
     if (img) {
         next->originX = img->originX;
@@ -219,8 +214,8 @@ void MovingSpike::changeSprite() {
         // Built in a mode without a picture: centred, unturned.
         next->originX = platform::truncToInt(next->getWidth() * 0.5);
         next->originY = platform::truncToInt(next->getHeight() * 0.5);
+        next->angle = 0;
     }
-    before_ = std::move(img);
     img = next;
     setGraphic(img);
 }

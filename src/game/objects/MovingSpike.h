@@ -55,7 +55,4 @@ public:
 
 private:
     bool gateOpen() const;
-    // The picture shown before the last change of mode: a lever throws a
-    // spike back and forth between two.
-    std::shared_ptr<tessel::graphics::Image> before_;
 };

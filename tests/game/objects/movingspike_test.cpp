@@ -243,34 +243,35 @@ TEST_F(SpikeLevel, StrobeSwitchKeepsTheSpikesDirection) {
     EXPECT_EQ(assetOf(*s), "gfx/spike_2.png");
 }
 
-// A lever throws a spike back and forth: the picture it showed before comes
-// back, set as a new one would be; one faded, turned or held elsewhere is
-// not taken.
-TEST_F(SpikeLevel, AThrowBackGivesThePictureShownBefore) {
+// A lever throws a spike back and forth: a picture given up before comes
+// back, set as a new one would be; one still held elsewhere is not taken.
+TEST_F(SpikeLevel, AThrowBackGivesAPictureGivenUpBefore) {
     auto s = spike(3);
-    auto* first = s->img.get();
     const double angle = s->img->angle;
-    s->img->setAlpha(0.1);  // faded between pulses
     s->strobeMode = 2;
     s->changeSprite();
-    auto* second = s->img.get();
-    EXPECT_NE(second, first);
+    auto* cyan = s->img.get();
+    s->img->setAlpha(0.1);  // faded between pulses
     s->strobeMode = 0;
     s->changeSprite();
-    EXPECT_EQ(s->img.get(), first);
-    EXPECT_EQ(assetOf(*s), "gfx/spike.png");
+    auto* white = s->img.get();
+    s->strobeMode = 2;
+    s->changeSprite();
+    EXPECT_EQ(s->img.get(), cyan);
+    EXPECT_EQ(assetOf(*s), "gfx/spike_2.png");
     EXPECT_DOUBLE_EQ(s->img->getAlpha(), 1);
     EXPECT_DOUBLE_EQ(s->img->angle, angle);
     EXPECT_EQ(s->img->originX, 15);
-    // The picture before is held elsewhere: a new one.
+    // The white one is held elsewhere: a new one, turned alike.
     auto held = s->img;
-    s->strobeMode = 2;
-    s->changeSprite();
-    EXPECT_EQ(s->img.get(), second);
     s->strobeMode = 0;
     s->changeSprite();
-    EXPECT_NE(s->img.get(), first);
-    EXPECT_EQ(assetOf(*s), "gfx/spike.png");
+    EXPECT_EQ(s->img.get(), white);
+    auto held2 = s->img;
+    s->strobeMode = 2;
+    s->changeSprite();
+    EXPECT_NE(s->img.get(), cyan);
+    EXPECT_EQ(assetOf(*s), "gfx/spike_2.png");
     EXPECT_DOUBLE_EQ(s->img->angle, angle);
 }
 
