@@ -1,5 +1,8 @@
 #include "game/objects/MovingProjectileGun.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/TheWorld.h"
 #include "game/objects/GunBody.h"
 #include "game/objects/Projectile.h"
@@ -34,6 +37,11 @@ MovingProjectileGun::MovingProjectileGun(int x, int y, int spawnRate, int endX, 
     destX = platform::truncToInt(static_cast<double>(x) + endX);
     destY = platform::truncToInt(static_cast<double>(y) + endY);
     gunbody::finishShared(*this, isOff);
+    // A shot flies from the gun to its destination, as from a standing gun.
+    const double distance = std::max(std::fabs(double(endX)), std::fabs(double(endY))) * TheWorld::tileRes;
+    const double steps = moveSpeed > 0 ? distance / moveSpeed * (projectileStrobeMode == 2 ? 2 : 1) : -1;
+    Projectile::stock(sentAtOnce(steps, spawnInterval), platform::truncToInt(this->x), platform::truncToInt(this->y),
+                      destX, destY, moveSpeed, projectileStrobeMode, layer);
 }
 
 void MovingProjectileGun::aim() {

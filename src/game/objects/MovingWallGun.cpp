@@ -33,6 +33,8 @@ MovingWallGun::MovingWallGun(int x, int y, int spawnRate, int spawnDir, int rang
     if (spawnDir == 0) moveDirX = 1;
     else if (spawnDir == 1) moveDirY = 1;
     gunbody::finishShared(*this, isOff);
+    WallGun::stockWalls(gunMoveRangeX, gunMoveSpeedX, gunMoveRangeY, gunMoveSpeedY, spawnInterval,
+                        projectileStrobeMode, layer);
 }
 
 void MovingWallGun::update() {

@@ -73,7 +73,11 @@ public:
         for (const std::shared_ptr<T>& e : items_)
             if (isSpent(*e, e.use_count()) && fits(*e)) ++have;
         if (items_.capacity() == 0) items_.reserve(Kept);
-        for (; have < n && items_.size() < Kept; ++have) items_.push_back(make());
+        for (; have < n && items_.size() < Kept; ++have) {
+            items_.push_back(make());
+            // Its class's member table too, which is made when first asked for.
+            items_.back()->classInfo();
+        }
     }
     // Lets go of every kept entity (those still in play stay with their world).
     void clear() { std::vector<std::shared_ptr<T>>().swap(items_); }

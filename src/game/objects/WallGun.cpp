@@ -69,11 +69,16 @@ WallGun::WallGun(int x, int y, int spawnRate, int spawnDir, int rangeX, double s
     if (isOff == "True") objState = false;
     if (spawnDir == 0) moveDirX = 1;
     else if (spawnDir == 1) moveDirY = 1;
+    stockWalls(moveRangeX, moveSpeedX, moveRangeY, moveSpeedY, spawnInterval, projectileStrobeMode, layer);
+}
+
+void WallGun::stockWalls(int rangeX, double speedX, int rangeY, double speedY, int spawnInterval, int strobeMode,
+                         int layer) {
     // A wall crosses its range and may come back once before it goes.
-    const double steps = std::max(moveSpeedX > 0 ? 2.0 * std::abs(moveRangeX) * tile / moveSpeedX : 0.0,
-                                  moveSpeedY > 0 ? 2.0 * std::abs(moveRangeY) * tile / moveSpeedY : 0.0);
-    OneShotWall::stock(sentAtOnce(steps, spawnInterval), moveRangeX, moveSpeedX, moveRangeY, moveSpeedY,
-                       projectileStrobeMode, layer);
+    const double tile = TheWorld::tileRes;
+    const double steps = std::max(speedX > 0 ? 2.0 * std::abs(rangeX) * tile / speedX : 0.0,
+                                  speedY > 0 ? 2.0 * std::abs(rangeY) * tile / speedY : 0.0);
+    OneShotWall::stock(sentAtOnce(steps, spawnInterval), rangeX, speedX, rangeY, speedY, strobeMode, layer);
 }
 
 void WallGun::update() {

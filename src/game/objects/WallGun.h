@@ -35,6 +35,9 @@ public:
     // the gun, else at the gun. The moving wall gun sends the same way.
     static void sendWall(tessel::World& world, double gunX, double gunY, int rangeX, double speedX,
                          int rangeY, double speedY, int dirX, int dirY, int strobeMode, int layer);
+    // Makes, with the level, the walls such a gun has out at once.
+    static void stockWalls(int rangeX, double speedX, int rangeY, double speedY, int spawnInterval, int strobeMode,
+                           int layer);
 
     // Steps between two walls; 0 never fires.
     int spawnInterval = 60;
