@@ -977,21 +977,22 @@ pixman_image_t* pixmanImageOf(cairo_surface_t* s) {
     return image;
 }
 
-// Round half to even into 16.16, as Cairo converts.
-int32_t fixed1616(double d) {
-    const double shifted = d + 103079215104.0;  // 1.5 * 2^36
+// `d` in fixed point with `fractionBits` bits after the point, rounded half
+// to even as Cairo converts: added to 1.5 × 2^(52 − fractionBits), the
+// double's low 32 bits hold the fixed-point value.
+template <int fractionBits>
+int32_t roundFixed(double d) {
+    const double shifted = d + 1.5 * double(uint64_t(1) << (52 - fractionBits));
     uint64_t bits;
     std::memcpy(&bits, &shifted, sizeof bits);
     return static_cast<int32_t>(static_cast<uint32_t>(bits));
 }
 
-// `d` rounded half to even to Cairo's 24.8 fixed point.
-double fixed248(double d) {
-    const double shifted = d + 26388279066624.0;  // 1.5 * 2^44
-    uint64_t bits;
-    std::memcpy(&bits, &shifted, sizeof bits);
-    return static_cast<int32_t>(static_cast<uint32_t>(bits)) / 256.0;
-}
+// Into 16.16.
+int32_t fixed1616(double d) { return roundFixed<16>(d); }
+
+// `d` rounded to Cairo's 24.8 fixed point.
+double fixed248(double d) { return roundFixed<8>(d) / 256.0; }
 
 bool unityScale(const cairo_matrix_t& m) {
     constexpr double eps = 1.0 / 256;

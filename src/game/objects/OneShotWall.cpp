@@ -69,7 +69,7 @@ void OneShotWall::restart(double x, double y, int rangeX, double speedX, int ran
     this->strobeMode = strobeMode;
     const char* asset = spriteFor(strobeMode);
     if (!*asset) img = nullptr;
-    else if (img && Spares<OneShotWall>::asLoaded(*img, asset)) img->setAlpha(1);
+    else if (img && util::asLoaded(*img, asset)) img->setAlpha(1);
     else img = util::reusablePicture(asset);
     setGraphic(img);
     // The far end in floating point: a range from a level file may be huge.
@@ -87,7 +87,7 @@ void OneShotWall::stock(std::size_t inFlight, int rangeX, double speedX, int ran
     spares().stock(
         inFlight,
         [&] { return std::make_shared<OneShotWall>(0, 0, rangeX, speedX, rangeY, speedY, 0, 0, strobeMode, layer); },
-        [&](const OneShotWall& w) { return w.img && Spares<OneShotWall>::asLoaded(*w.img, spriteFor(strobeMode)); });
+        [&](const OneShotWall& w) { return w.img && util::asLoaded(*w.img, spriteFor(strobeMode)); });
 }
 
 std::shared_ptr<OneShotWall> OneShotWall::send(double x, double y, int rangeX, double speedX, int rangeY,
@@ -98,7 +98,7 @@ std::shared_ptr<OneShotWall> OneShotWall::send(double x, double y, int rangeX, d
                                                  layer);
         },
         [&](OneShotWall& w) { w.restart(x, y, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode, layer); },
-        [&](const OneShotWall& w) { return w.img && Spares<OneShotWall>::asLoaded(*w.img, spriteFor(strobeMode)); });
+        [&](const OneShotWall& w) { return w.img && util::asLoaded(*w.img, spriteFor(strobeMode)); });
 }
 
 bool OneShotWall::gateOpen() const { return strobeMode != 2 || TheWorld::strobeState; }

@@ -59,7 +59,7 @@ void Projectile::restart(int x, int y, int endX, int endY, double moveSpeed, int
     this->strobeMode = strobeMode;
     const char* asset = spriteFor(strobeMode);
     if (!*asset) img = nullptr;
-    else if (img && Spares<Projectile>::asLoaded(*img, asset)) img->setAlpha(1);
+    else if (img && util::asLoaded(*img, asset)) img->setAlpha(1);
     else img = util::reusablePicture(asset);
     setGraphic(img);
     this->endX = platform::truncToInt(static_cast<double>(endX) * TheWorld::tileRes);
@@ -75,7 +75,7 @@ void Projectile::stock(std::size_t inFlight, int x, int y, int endX, int endY, d
                        int layer) {
     spares().stock(
         inFlight, [&] { return std::make_shared<Projectile>(x, y, endX, endY, moveSpeed, strobeMode, layer); },
-        [&](const Projectile& p) { return p.img && Spares<Projectile>::asLoaded(*p.img, spriteFor(strobeMode)); });
+        [&](const Projectile& p) { return p.img && util::asLoaded(*p.img, spriteFor(strobeMode)); });
 }
 
 std::shared_ptr<Projectile> Projectile::fire(int x, int y, int endX, int endY, double moveSpeed, int strobeMode,
@@ -83,7 +83,7 @@ std::shared_ptr<Projectile> Projectile::fire(int x, int y, int endX, int endY, d
     return spares().get(
         [&] { return std::make_shared<Projectile>(x, y, endX, endY, moveSpeed, strobeMode, layer); },
         [&](Projectile& p) { p.restart(x, y, endX, endY, moveSpeed, strobeMode, layer); },
-        [&](const Projectile& p) { return p.img && Spares<Projectile>::asLoaded(*p.img, spriteFor(strobeMode)); });
+        [&](const Projectile& p) { return p.img && util::asLoaded(*p.img, spriteFor(strobeMode)); });
 }
 
 bool Projectile::pulseTest() const { return strobeMode != 1 || TheWorld::strobeState; }

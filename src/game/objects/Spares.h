@@ -83,12 +83,6 @@ public:
     void clear() { std::vector<std::shared_ptr<T>>().swap(items_); }
     std::size_t size() const { return items_.size(); }
 
-    // A picture as loaded, nothing about it changed but its alpha: a restart
-    // may keep it (with alpha 1) instead of loading it again.
-    static bool asLoaded(const tessel::graphics::Image& img, const char* asset) {
-        return util::asLoaded(img, asset);
-    }
-
 private:
     // Held by nothing but the keep, and not still in play or changed in a
     // way a restart does not undo.

@@ -94,7 +94,7 @@ void TheMonster::restart(double x, double y, int strobeMode, int layer, int init
     // without a picture instead of asking for one that does not exist.
     const char* asset = spriteFor(strobeMode);
     if (!*asset) img = nullptr;
-    else if (img && Spares<TheMonster>::asLoaded(*img, asset)) img->setAlpha(1);
+    else if (img && util::asLoaded(*img, asset)) img->setAlpha(1);
     else img = std::make_shared<tessel::graphics::Image>(asset);
     setGraphic(img);
 
@@ -113,7 +113,7 @@ std::shared_ptr<TheMonster> TheMonster::release(double x, double y, int strobeMo
     return spares().get(
         [&] { return std::make_shared<TheMonster>(x, y, strobeMode, layer, initDir, defSpeed); },
         [&](TheMonster& m) { m.restart(x, y, strobeMode, layer, initDir, defSpeed); },
-        [&](const TheMonster& m) { return m.img && Spares<TheMonster>::asLoaded(*m.img, spriteFor(strobeMode)); });
+        [&](const TheMonster& m) { return m.img && util::asLoaded(*m.img, spriteFor(strobeMode)); });
 }
 
 void TheMonster::update() {

@@ -362,14 +362,18 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
     if (!_turned) _turned = std::make_shared<TurnedCache>();
     TurnedCache& c = *_turned;
     const uint64_t version = _buffer->version();
-    // The box the transformed buffer covers, with a margin for filtering.
-    const double bw = _buffer->width(), bh = _buffer->height();
-    const double xs[4] = {m.tx, m.a * bw + m.tx, m.c * bh + m.tx, m.a * bw + m.c * bh + m.tx};
-    const double ys[4] = {m.ty, m.b * bw + m.ty, m.d * bh + m.ty, m.b * bw + m.d * bh + m.ty};
-    const double x0 = std::floor(*std::min_element(xs, xs + 4)) - 2;
-    const double y0 = std::floor(*std::min_element(ys, ys + 4)) - 2;
-    const double x1 = std::ceil(*std::max_element(xs, xs + 4)) + 2;
-    const double y1 = std::ceil(*std::max_element(ys, ys + 4)) + 2;
+    // The box the transformed buffer covers, with a margin for filtering;
+    // worked out only when a layer is made or filled, not for a kept one.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    auto findBox = [&] {
+        const double bw = _buffer->width(), bh = _buffer->height();
+        const double xs[4] = {m.tx, m.a * bw + m.tx, m.c * bh + m.tx, m.a * bw + m.c * bh + m.tx};
+        const double ys[4] = {m.ty, m.b * bw + m.ty, m.d * bh + m.ty, m.b * bw + m.d * bh + m.ty};
+        x0 = std::floor(*std::min_element(xs, xs + 4)) - 2;
+        y0 = std::floor(*std::min_element(ys, ys + 4)) - 2;
+        x1 = std::ceil(*std::max_element(xs, xs + 4)) + 2;
+        y1 = std::ceil(*std::max_element(ys, ys + 4)) + 2;
+    };
     // Room for the whole box wherever the picture goes, cut by the target's
     // edges or not: a layer of this size serves every later position.
     auto makeLayer = [&](int atLeastW, int atLeastH) {
@@ -391,6 +395,7 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
         // first one is made with the first draw, as the level starts, not
         // when the picture first stands still.
         c.layerValid = false;
+        if (!c.layer) findBox();
         if (!c.layer && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
             makeLayer(0, 0);
             scratchLike(target).surface();
@@ -400,6 +405,7 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
     }
     if (!c.repeated) {
         c.repeated = true;
+        findBox();
         const int lx = static_cast<int>(std::clamp(x0, 0.0, double(target.width())));
         const int ly = static_cast<int>(std::clamp(y0, 0.0, double(target.height())));
         const int rx = static_cast<int>(std::clamp(x1, 0.0, double(target.width())));

@@ -47,6 +47,15 @@ void expectSamePicture(const std::shared_ptr<tessel::graphics::Image>& a,
     EXPECT_EQ(pixels(*a->_buffer), pixels(*b->_buffer));
 }
 
+// Every field the class table names (the ones switches and the console reach),
+// read raw, as text: the picture by its asset and alpha apart.
+void expectSameFields(tessel::Entity& a, tessel::Entity& b) {
+    for (const std::string& name : a.classInfo().fieldNames()) {
+        if (name == "img" || name == "graphic") continue;
+        EXPECT_EQ(tessel::toText(a.getMemberRaw(name)), tessel::toText(b.getMemberRaw(name))) << name;
+    }
+}
+
 struct SparesTest : testsupport::GameLevel {
     void SetUp() override {
         Projectile::spares().clear();
@@ -78,16 +87,9 @@ TEST_F(SparesTest, ASpentShotIsFiredAgainAsANewOne) {
     shot.reset();
     auto again = Projectile::fire(30, 60, 2, 9, 1.5, 0, 4);
     EXPECT_EQ(again.get(), spent);
-    const Projectile fresh(30, 60, 2, 9, 1.5, 0, 4);
+    Projectile fresh(30, 60, 2, 9, 1.5, 0, 4);
     expectSameEntity(*again, fresh);
-    EXPECT_EQ(again->startX, fresh.startX);
-    EXPECT_EQ(again->startY, fresh.startY);
-    EXPECT_EQ(again->endX, fresh.endX);
-    EXPECT_EQ(again->endY, fresh.endY);
-    EXPECT_EQ(again->moveSpeed, fresh.moveSpeed);
-    EXPECT_EQ(again->strobeMode, fresh.strobeMode);
-    EXPECT_FALSE(again->reachX);
-    EXPECT_FALSE(again->reachY);
+    expectSameFields(*again, fresh);  // starts, ends, speed, mode, reach flags, removal
     EXPECT_FALSE(again->isRemoved);
     expectSamePicture(again->img, fresh.img);
     EXPECT_EQ(again->getGraphic(), again->img);
@@ -112,20 +114,11 @@ TEST_F(SparesTest, ASpentWallIsSentAgainAsANewOne) {
     wall.reset();
     auto again = OneShotWall::send(4.5, 1, 3, 2, 1, 1, 0, 1, 0, 7);
     EXPECT_EQ(again.get(), spent);
-    const OneShotWall fresh(4.5, 1, 3, 2, 1, 1, 0, 1, 0, 7);
+    OneShotWall fresh(4.5, 1, 3, 2, 1, 1, 0, 1, 0, 7);
     expectSameEntity(*again, fresh);
-    EXPECT_EQ(again->initPosX, fresh.initPosX);
-    EXPECT_EQ(again->initPosY, fresh.initPosY);
-    EXPECT_EQ(again->moveRangeX, fresh.moveRangeX);
-    EXPECT_EQ(again->moveRangeY, fresh.moveRangeY);
-    EXPECT_EQ(again->moveSpeedX, fresh.moveSpeedX);
-    EXPECT_EQ(again->moveSpeedY, fresh.moveSpeedY);
+    expectSameFields(*again, fresh);  // positions, ranges, speeds, held speeds, moves, end hits, mode
     EXPECT_EQ(again->speedHoldX, 0);
-    EXPECT_EQ(again->speedHoldY, 0);
     EXPECT_EQ(again->moveX, 0);
-    EXPECT_EQ(again->moveY, 0);
-    EXPECT_EQ(again->toDestroy, fresh.toDestroy);
-    EXPECT_EQ(again->strobeMode, fresh.strobeMode);
     expectSamePicture(again->img, fresh.img);
 }
 
@@ -139,15 +132,6 @@ TEST_F(SparesTest, AShotWhosePictureWasChangedGetsItsOwnPictureBack) {
     auto held = again;
     auto other = Projectile::fire(60, 90, 10, 3, 2.5, 0, 5);
     EXPECT_NE(other, held);
-}
-
-// Every field the class table names (the ones switches and the console reach),
-// read raw, as text: the picture by its asset and alpha apart.
-void expectSameFields(tessel::Entity& a, tessel::Entity& b) {
-    for (const std::string& name : a.classInfo().fieldNames()) {
-        if (name == "img" || name == "graphic") continue;
-        EXPECT_EQ(tessel::toText(a.getMemberRaw(name)), tessel::toText(b.getMemberRaw(name))) << name;
-    }
 }
 
 TEST_F(SparesTest, ADeadMonsterIsReleasedAgainAsANewOne) {
