@@ -12,6 +12,7 @@ and writes the script with those steps. Re-record after changing a level,
 then check the result with the playthrough tests.
 """
 
+import functools
 import os
 import re
 import shutil
@@ -379,11 +380,6 @@ One step is one frame; a command runs just before its step.""")
     take_portal(r, lambda s: s.x >= 1776 and s.y == 364, 13, "level1.txt")
 
 
-@plan("level1_bonus.txt")
-def level1_bonus_plan(replay):
-    level1(replay, bonus=True)
-
-
 def level1_bonus(r):
     r.comment("Jump over the blocks in the top right to the nook of the bonus portal.")
     walk(r, "RIGHT", "the end of the landing", lambda s: s.x >= 1545)
@@ -593,11 +589,6 @@ One step is one frame; a command runs just before its step.""")
     take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 14, "level2.txt")
 
 
-@plan("level2_bonus.txt")
-def level2_bonus_plan(replay):
-    level2(replay, bonus=True)
-
-
 def level2_bonus(r):
     r.comment("Up the ladder to the upper corridor and its two cyan lasers.")
     walk(r, "RIGHT", "the ladder", lambda s: s.x >= 1297)
@@ -646,11 +637,6 @@ One step is one frame; a command runs just before its step.""")
     r.do("up RIGHT")
     r.until("down in the exit room", lambda s: s.y == 364 and s.ys == 0)
     take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 15, "level3.txt")
-
-
-@plan("level3_bonus.txt")
-def level3_bonus_plan(replay):
-    level3(replay, bonus=True)
 
 
 def level3_bonus(r):
@@ -721,11 +707,6 @@ One step is one frame; a command runs just before its step.""")
         level5_bonus(r)
         return
     take_portal(r, lambda s: s.x >= 1832 and s.y == 394, 17, "level5.txt")
-
-
-@plan("level5_bonus.txt")
-def level5_bonus_plan(replay):
-    level5(replay, bonus=True)
 
 
 def level5_bonus(r):
@@ -851,11 +832,6 @@ One step is one frame; a command runs just before its step.""")
     take_portal(r, lambda s: s.x >= 1806, 18, "level6.txt")
 
 
-@plan("level6_bonus.txt")
-def level6_bonus_plan(replay):
-    level6(replay, bonus=True)
-
-
 def level6_bonus(r):
     r.comment("Through the orange check gate; stop left of the high ledge.")
     walk(r, "RIGHT", "left of the ledge", lambda s: s.x >= 1640)
@@ -971,11 +947,6 @@ One step is one frame; a command runs just before its step.""")
     take_portal(r, lambda s: s.x >= 1832 and s.y == 334, 19, "level7.txt")
 
 
-@plan("level7_bonus.txt")
-def level7_bonus_plan(replay):
-    level7(replay, bonus=True)
-
-
 def level7_bonus(r):
     r.comment("The gun sliding in the floor sends lifts up from where it is: wait\n"
               "over its track for one, ride it up and jump to the bonus platform.")
@@ -1059,11 +1030,6 @@ One step is one frame; a command runs just before its step.""")
     r.comment("The reset switch calls the lift back to its top end.")
     use(r, 1442, "the reset switch")
     take_portal(r, lambda s: s.x >= 1832 and s.y == 244, 20, "level8.txt")
-
-
-@plan("level8_bonus.txt")
-def level8_bonus_plan(replay):
-    level8(replay, bonus=True)
 
 
 def level8_bonus(r):
@@ -1182,11 +1148,6 @@ One step is one frame; a command runs just before its step.""")
     take_portal(r, lambda s: s.x >= 1806, 16, "level4.txt")
 
 
-@plan("level4_bonus.txt")
-def level4_bonus_plan(replay):
-    level4(replay, bonus=True)
-
-
 def level4_bonus(r):
     r.comment("Back to the wall's left edge and jump left onto the ledge of the bonus portal.")
     r.do("up RIGHT")
@@ -1291,11 +1252,6 @@ One step is one frame; a command runs just before its step.""")
     take_portal(r, lambda s: s.x >= 1832 and s.y == 364, 21, "level9.txt")
 
 
-@plan("level9_bonus.txt")
-def level9_bonus_plan(replay):
-    level9(replay, bonus=True)
-
-
 def level9_bonus(r):
     r.comment("A running jump from the end of the upper floor onto the slab, then\n"
               "over the three guns in its holes: their shots go down, not up.")
@@ -1353,11 +1309,6 @@ One step is one frame; a command runs just before its step.""")
     strobe_on(r, 4)
     timed(r, "the cyan monster", lambda s: s.x >= 1742, waits=range(0, 320, 2), limit=200)
     take_portal(r, lambda s: s.x >= 1802, 22, "level10.txt")
-
-
-@plan("level10_bonus.txt")
-def level10_bonus_plan(replay):
-    level10(replay, bonus=True)
 
 
 def level10_bonus(r):
@@ -1776,11 +1727,6 @@ def level11_spikes_plan(replay):
     level11(replay, spikes=True)
 
 
-@plan("level11_bonus.txt")
-def level11_bonus_plan(replay):
-    level11(replay, bonus=True)
-
-
 def level11_bonus(r):
     r.comment("Jump, letting go over the block: the mirror lands on it.")
     r.do("tap SPACE")
@@ -2158,6 +2104,12 @@ One step is one frame; a command runs just before its step.""")
     r.do("tap E")
     r.until("level 30 starts", lambda s: s.level == 30, limit=2)
     r.save("level13.txt")
+
+
+# Every level with a bonus route: its bonus script plays the level up to the
+# bonus portal instead of the exit.
+for _level in (level1, level2, level3, level4, level5, level6, level7, level8, level9, level10, level11):
+    plan(_level.__name__ + "_bonus.txt")(functools.partial(_level, bonus=True))
 
 
 def main(argv):
