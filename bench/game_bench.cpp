@@ -272,8 +272,10 @@ void play(const std::string& name, const char* script, int extraSteps, bool trac
         stepsAllocating += a > 0;
     }
     if (again) {
-        std::printf("  %-14s played again: allocations after its first second: %llu in %llu of %zu steps\n", "",
-                    (unsigned long long)steadyTotal, (unsigned long long)stepsAllocating, steady.size());
+        std::printf("  %-14s played again: median %.3f ms, p99 %.3f ms | allocations after its first second: "
+                    "%llu in %llu of %zu steps\n",
+                    "", percentile(times, 0.5), percentile(times, 0.99), (unsigned long long)steadyTotal,
+                    (unsigned long long)stepsAllocating, steady.size());
         if (sites::on) sites::print((name + " again").c_str());
         return;
     }

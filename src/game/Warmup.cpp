@@ -16,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A slice stops taking new items once it has run this long.
-constexpr double kSliceMs = 3.0;
+constexpr double kSliceMs = 6.0;
 
 // Heap memory touched ahead: about what the largest level (Level13, some
 // 3,000 blocks) takes when it is made.

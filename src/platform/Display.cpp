@@ -24,6 +24,14 @@ std::map<uint64_t, DisplayObject*>& registry() {
 }
 uint64_t nextSerial = 1;
 
+// The live display objects that have at least one listener, by creation
+// order: the frame event is sent to these, and a level holds thousands of
+// objects that listen to nothing.
+std::map<uint64_t, DisplayObject*>& listening() {
+    static auto* objects = new std::map<uint64_t, DisplayObject*>();
+    return *objects;
+}
+
 // `child` placed by its own matrix inside a parent drawn through `parentToTarget`.
 Matrix childToTarget(const DisplayObject& child, const Matrix& parentToTarget) {
     Matrix m = child.matrix();
@@ -54,7 +62,7 @@ void dispatchToListeners(const std::string& type) {
         size_t slot;
         ~GiveBack() { lists[slot] = std::move(list); }
     } giveBack{due, depth - 1};
-    for (const auto& [serial, obj] : registry())
+    for (const auto& [serial, obj] : listening())
         if (obj->hasEventListener(type)) due.emplace_back(serial, obj);
     for (const auto& [serial, obj] : due) {
         // A listener may have destroyed a later object of the list.
@@ -69,7 +77,15 @@ void dispatchToListeners(const std::string& type) {
 
 DisplayObject::DisplayObject() : serial_(nextSerial++) { registry().emplace(serial_, this); }
 
-DisplayObject::~DisplayObject() { registry().erase(serial_); }
+DisplayObject::~DisplayObject() {
+    registry().erase(serial_);
+    listening().erase(serial_);
+}
+
+void DisplayObject::listenersChanged() {
+    if (hasAnyListener()) listening().try_emplace(serial_, this);
+    else listening().erase(serial_);
+}
 
 Stage* DisplayObject::stage() const {
     const DisplayObject* top = this;

@@ -49,6 +49,9 @@ public:
     // this object's own alpha). The caller skips invisible objects.
     virtual void render(cairo_t* cr, const Matrix& toTarget, double parentAlpha) const;
 
+protected:
+    void listenersChanged() override;
+
 private:
     friend class DisplayObjectContainer;
     Matrix matrix_;

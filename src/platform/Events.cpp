@@ -16,13 +16,16 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener f
     auto pos = std::find_if(listeners_.begin(), listeners_.end(),
                             [priority](const Entry& e) { return e.priority < priority; });
     listeners_.insert(pos, Entry{type, id, priority, std::make_shared<Listener>(std::move(fn))});
+    listenersChanged();
     return id;
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, ListenerId id) {
     auto it = std::find_if(listeners_.begin(), listeners_.end(),
                            [&](const Entry& e) { return e.id == id && e.type == type; });
-    if (it != listeners_.end()) listeners_.erase(it);
+    if (it == listeners_.end()) return;
+    listeners_.erase(it);
+    listenersChanged();
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {

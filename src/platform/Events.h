@@ -79,6 +79,11 @@ public:
     // added during the dispatch takes effect from the next dispatch.
     void dispatchEvent(Event& event);
 
+protected:
+    bool hasAnyListener() const { return !listeners_.empty(); }
+    // Called after a listener has been added or removed.
+    virtual void listenersChanged() {}
+
 private:
     struct Entry {
         std::string type;

@@ -311,6 +311,35 @@ TEST_F(Loop, EnterFrameReachesEveryListenerOnTheFrameSchedule) {
     EXPECT_EQ(backend->presentCount(), 0);  // headless frames are not composed by default
 }
 
+// The frame event goes only to objects that listen, but still in the order
+// the objects were made, whenever they started listening.
+TEST_F(Loop, EnterFrameFollowsCreationOrderAsListenersComeAndGo) {
+    auto first = std::make_shared<Sprite>();
+    auto second = std::make_shared<Sprite>();
+    auto third = std::make_shared<Sprite>();
+    auto frame = [&] {
+        log.clear();
+        Lib::poll();
+        backend->advance(17);
+        return log;
+    };
+    third->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("third"); });
+    auto idFirst = first->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("first"); });
+    second->addEventListener("other", [&](Event&) { log.push_back("other"); });
+    EXPECT_EQ(frame(), (std::vector<std::string>{"first", "third"}));
+
+    first->removeEventListener(Event::ENTER_FRAME, idFirst);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"third"}));
+
+    // Listening again puts it back in its place, before later objects.
+    first->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        log.push_back("first again");
+        third.reset();  // an object later in the same frame dies before its turn
+    });
+    EXPECT_EQ(frame(), (std::vector<std::string>{"first again"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"first again"}));
+}
+
 TEST_F(Loop, PresentsComposedFramesWhenAsked) {
     backend->setComposeFrames(true);
     Lib::poll();
