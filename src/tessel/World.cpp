@@ -284,9 +284,24 @@ void World::registerName(Entity& e) { _entityNames[e._name] = &e; }
 
 void World::unregisterName(Entity& e) { _entityNames.erase(e._name); }
 
+namespace {
+
+// Type names are a few characters: compared in place, without a call.
+inline bool sameName(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 Entity* World::typeHead(const std::string& type) const {
     for (int i = 0; i < kTypeMemo; ++i)
-        if (_typeMemoHead[i] && _typeMemoName[i] == type) return *_typeMemoHead[i];
+        if (_typeMemoHead[i] && sameName(_typeMemoName[i], type)) return *_typeMemoHead[i];
     auto it = _typeFirst.find(type);
     if (it == _typeFirst.end()) return nullptr;  // not remembered: the type may come later
     _typeMemoName[_typeMemoNext] = type;

@@ -159,9 +159,10 @@ protected:
     std::unordered_map<std::string, int> _classCount;
     std::unordered_map<std::string, Entity*> _typeFirst;
     // The type lists asked for last (every block asks for the player in
-    // every step): a few names compared beat hashing the name each time.
-    // The map's values stay where they are, as no entry is ever erased.
-    static constexpr int kTypeMemo = 4;
+    // every step, and a moving body probes a dozen types): short names
+    // compared beat hashing the name each time. The map's values stay where
+    // they are, as no entry is ever erased.
+    static constexpr int kTypeMemo = 16;
     mutable std::string _typeMemoName[kTypeMemo];
     mutable Entity* const* _typeMemoHead[kTypeMemo] = {};
     mutable int _typeMemoNext = 0;
