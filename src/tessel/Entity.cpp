@@ -185,12 +185,14 @@ bool Entity::touches(Entity& e) {
 
 EntityPtr Entity::collide(const std::string& type, double px, double py) {
     if (!_world) return nullptr;
-    Entity* e = _world->typeHead(type);
-    if (!collidable || !e) return nullptr;
+    const std::vector<Entity*>& members = _world->typeMembers(type);
+    if (!collidable || members.empty()) return nullptr;
     placeAt(px, py);
     const Box box = boxOf(*this);
-    // A throwing mask leaves the entity at the probe position.
-    for (; e; e = e->_typeNext) {
+    // Newest first, as the type's list runs. A throwing mask leaves the
+    // entity at the probe position.
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        Entity* e = *it;
         if (e != this && box.meets(*e) && touches(*e)) {
             restore();
             return e->self();
@@ -216,12 +218,14 @@ EntityPtr Entity::collideWith(const EntityPtr& e, double px, double py) {
 
 void Entity::collideInto(const std::string& type, double px, double py, std::vector<EntityPtr>& array) {
     if (!_world) return;
-    Entity* e = _world->typeHead(type);
-    if (!collidable || !e) return;
+    const std::vector<Entity*>& members = _world->typeMembers(type);
+    if (!collidable || members.empty()) return;
     placeAt(px, py);
     const Box box = boxOf(*this);
-    for (; e; e = e->_typeNext)
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        Entity* e = *it;
         if (e != this && box.meets(*e) && touches(*e)) array.push_back(e->self());
+    }
     restore();
 }
 

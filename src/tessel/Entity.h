@@ -177,13 +177,12 @@ private:
 
     // List links, owned by the world: `Next` leads to the entity linked
     // before, `Prev` to the one linked after. The update list owns its
-    // entities; the layer and type lists only point into it.
+    // entities; the layer lists (and the world's type arrays) only point
+    // into it.
     Entity* _updatePrev = nullptr;
     EntityPtr _updateNext;
     Entity* _renderPrev = nullptr;
     Entity* _renderNext = nullptr;
-    Entity* _typePrev = nullptr;
-    Entity* _typeNext = nullptr;
     EntityPtr _recycleNext;
     bool _recycled = false;
 };

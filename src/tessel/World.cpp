@@ -21,9 +21,10 @@ TESSEL_DEFINE_CLASS(World, "tessel.World", Tweener) {
         "count", [](Object& o) -> Value { return static_cast<World&>(o).getCount(); }, nullptr);
 }
 
-std::vector<std::string>& World::knownTypes() {
-    static std::vector<std::string> names;
-    return names;
+std::vector<World::KnownType>& World::knownTypes() {
+    // Never destroyed: a world held by a static variable ends after it.
+    static auto* types = new std::vector<KnownType>();
+    return *types;
 }
 
 std::vector<std::string>& World::knownClasses() {
@@ -35,9 +36,11 @@ World::World() : camera(std::make_shared<platform::Point>()) {
     // The type and class names earlier worlds met get their table entries
     // now (a type as never having had an entity), so that the first shot or
     // monster of its kind in this world makes no entry in the step it comes.
-    for (const std::string& name : knownTypes()) {
-        _typeFirst.emplace(name, nullptr);
-        _typeCount.emplace(name, kNeverHad);
+    // Each list gets room for as many as any earlier world had, and for a
+    // few dozen shots or monsters in any case.
+    for (const KnownType& type : knownTypes()) {
+        _types[type.name].reserve(std::max<size_t>(type.most, 64));
+        _typeCount.emplace(type.name, kNeverHad);
     }
     for (const std::string& name : knownClasses()) _classCount.emplace(name, 0);
     // Room for the entities a busy step adds and removes, made with the world
@@ -48,6 +51,10 @@ World::World() : camera(std::make_shared<platform::Point>()) {
 }
 
 World::~World() {
+    for (KnownType& type : knownTypes()) {
+        auto it = _types.find(type.name);
+        if (it != _types.end()) type.most = std::max(type.most, it->second.capacity());
+    }
     // Entities can outlive their world (a registry may hold them): none may
     // keep a pointer to it or links into its lists. Chains are cut one link
     // at a time so a long list does not recurse.
@@ -58,7 +65,6 @@ World::~World() {
         EntityPtr next = std::move(e->_updateNext);
         e->_updatePrev = nullptr;
         e->_renderPrev = e->_renderNext = nullptr;
-        e->_typePrev = e->_typeNext = nullptr;
         e->_linkedWorld = nullptr;
         e->_added = false;
         if (e->_world == this) e->_world = nullptr;
@@ -251,32 +257,21 @@ void World::removeRender(Entity& e) {
 void World::addType(Entity& e) {
     const std::string& T = e._type;
     auto [count, added] = _typeCount.try_emplace(T, 0);
-    if (added) knownTypes().push_back(T);
+    if (added) knownTypes().push_back(KnownType{T});
     if (added || count->second == kNeverHad) {
         count->second = 0;
         ++_uniqueTypes;
     }
-    Entity*& first = _typeFirst[T];
-    if (first) {
-        first->_typePrev = &e;
-        e._typeNext = first;
-        ++count->second;
-    } else {
-        e._typeNext = nullptr;
-        count->second = 1;
-    }
-    e._typePrev = nullptr;
-    first = &e;
+    _types[T].push_back(&e);
+    ++count->second;
 }
 
 void World::removeType(Entity& e) {
     const std::string& T = e._type;
-    Entity*& first = _typeFirst[T];
-    if (first == &e) first = e._typeNext;
-    if (e._typeNext) e._typeNext->_typePrev = e._typePrev;
-    if (e._typePrev) e._typePrev->_typeNext = e._typeNext;
-    e._typeNext = nullptr;
-    e._typePrev = nullptr;
+    // Searched from the newest: shots and monsters come and go, blocks stay.
+    auto& members = _types[T];
+    auto it = std::find(members.rbegin(), members.rend(), &e);
+    if (it != members.rend()) members.erase(std::next(it).base());
     --_typeCount[T];
 }
 
@@ -299,13 +294,14 @@ inline bool sameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Entity* World::typeHead(const std::string& type) const {
+const std::vector<Entity*>& World::typeMembers(const std::string& type) const {
     for (int i = 0; i < kTypeMemo; ++i)
-        if (_typeMemoHead[i] && sameName(_typeMemoName[i], type)) return *_typeMemoHead[i];
-    auto it = _typeFirst.find(type);
-    if (it == _typeFirst.end()) return nullptr;  // not remembered: the type may come later
+        if (_typeMemoList[i] && sameName(_typeMemoName[i], type)) return *_typeMemoList[i];
+    auto it = _types.find(type);
+    static const std::vector<Entity*> none;
+    if (it == _types.end()) return none;  // not remembered: the type may come later
     _typeMemoName[_typeMemoNext] = type;
-    _typeMemoHead[_typeMemoNext] = &it->second;
+    _typeMemoList[_typeMemoNext] = &it->second;
     _typeMemoNext = (_typeMemoNext + 1) % kTypeMemo;
     return it->second;
 }
@@ -353,32 +349,32 @@ void World::render() {
 // ---- collisions -------------------------------------------------------------
 
 EntityPtr World::collidePoint(const std::string& type, double px, double py) {
-    for (Entity* e = typeHead(type); e; e = e->_typeNext)
+    for (Entity* e : newestFirst(type))
         if (e->collidePoint(e->x, e->y, px, py)) return e->self();
     return nullptr;
 }
 
 EntityPtr World::collideRect(const std::string& type, double rx, double ry, double rw, double rh) {
-    for (Entity* e = typeHead(type); e; e = e->_typeNext)
+    for (Entity* e : newestFirst(type))
         if (e->collideRect(e->x, e->y, rx, ry, rw, rh)) return e->self();
     return nullptr;
 }
 
 void World::collidePointInto(const std::string& type, double px, double py, std::vector<EntityPtr>& into) {
-    for (Entity* e = typeHead(type); e; e = e->_typeNext)
+    for (Entity* e : newestFirst(type))
         if (e->collidePoint(e->x, e->y, px, py)) into.push_back(e->self());
 }
 
 void World::collideRectInto(const std::string& type, double rx, double ry, double rw, double rh,
                             std::vector<EntityPtr>& into) {
-    for (Entity* e = typeHead(type); e; e = e->_typeNext)
+    for (Entity* e : newestFirst(type))
         if (e->collideRect(e->x, e->y, rx, ry, rw, rh)) into.push_back(e->self());
 }
 
 void World::collideCircleInto(const std::string& type, double cx, double cy, double radius,
                               std::vector<EntityPtr>& into) {
     const double r2 = radius * radius;
-    for (Entity* e = typeHead(type); e; e = e->_typeNext)
+    for (Entity* e : newestFirst(type))
         if ((e->x - cx) * (e->x - cx) + (e->y - cy) * (e->y - cy) < r2) into.push_back(e->self());
 }
 
@@ -522,7 +518,7 @@ template <class Distance>
 EntityPtr World::nearest(const std::string& type, Distance distance) {
     double best = kFarAway;
     Entity* near = nullptr;
-    for (Entity* n = typeHead(type); n; n = n->_typeNext) {
+    for (Entity* n : newestFirst(type)) {
         double d = distance(*n);
         if (d < best) {
             best = d;
@@ -573,7 +569,7 @@ void World::getAll(std::vector<EntityPtr>& into) {
 }
 
 void World::getType(const std::string& type, std::vector<EntityPtr>& into) {
-    for (Entity* e = typeHead(type); e; e = e->_typeNext) into.push_back(e->self());
+    for (Entity* e : newestFirst(type)) into.push_back(e->self());
 }
 
 void World::getClass(const ClassInfo& classType, std::vector<EntityPtr>& into) {
@@ -588,8 +584,8 @@ void World::getLayer(int layer, std::vector<EntityPtr>& into) {
 }
 
 EntityPtr World::typeFirst(const std::string& type) {
-    Entity* e = typeHead(type);
-    return e ? e->self() : nullptr;
+    const std::vector<Entity*>& members = typeMembers(type);
+    return members.empty() ? nullptr : members.back()->self();
 }
 
 EntityPtr World::classFirst(const ClassInfo& classType) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -143,7 +144,9 @@ protected:
     void unregisterName(Entity& e);
     static int layerSort(int a, int b) { return a > b ? 1 : (a < b ? -1 : 0); }
 
-    Entity* typeHead(const std::string& type) const;
+    // The entities of a type, the newest last.
+    const std::vector<Entity*>& typeMembers(const std::string& type) const;
+    auto newestFirst(const std::string& type) const { return std::views::reverse(typeMembers(type)); }
 
     std::vector<EntityPtr> _add;
     std::vector<EntityPtr> _remove;
@@ -157,14 +160,17 @@ protected:
     std::map<int, int> _layerCount;
     bool _layerSort = false;
     std::unordered_map<std::string, int> _classCount;
-    std::unordered_map<std::string, Entity*> _typeFirst;
+    // Each type's entities, the newest last: walked backwards, newest first.
+    // An array rather than links: a collision walk through a thousand blocks
+    // knows the next entity's address without waiting for the last one.
+    std::unordered_map<std::string, std::vector<Entity*>> _types;
     // The type lists asked for last (every block asks for the player in
     // every step, and a moving body probes a dozen types): short names
     // compared beat hashing the name each time. The map's values stay where
     // they are, as no entry is ever erased.
     static constexpr int kTypeMemo = 16;
     mutable std::string _typeMemoName[kTypeMemo];
-    mutable Entity* const* _typeMemoHead[kTypeMemo] = {};
+    mutable const std::vector<Entity*>* _typeMemoList[kTypeMemo] = {};
     mutable int _typeMemoNext = 0;
     // Entities of each type; kNeverHad for a type no entity of this world
     // has had yet (an entry made ahead, see knownTypes).
@@ -172,7 +178,11 @@ protected:
     static constexpr int kNeverHad = -1;
     int _uniqueTypes = 0;  // types that have had an entity in this world
     // Every type and class name a world of this process has met.
-    static std::vector<std::string>& knownTypes();
+    struct KnownType {
+        std::string name;
+        size_t most = 0;  // the most entities of the type a world held at once
+    };
+    static std::vector<KnownType>& knownTypes();
     static std::vector<std::string>& knownClasses();
     std::unordered_map<std::string, EntityPtr> _recycled;
     std::unordered_map<std::string, Entity*> _entityNames;

@@ -61,6 +61,37 @@ TEST_F(WorldQueryTest, PointAndRectangleQueriesWalkTheTypeNewestFirst) {
     EXPECT_EQ(into, (std::vector<EntityPtr>{newer, older}));
 }
 
+// An entity's own probes walk the type newest first too, and follow the type
+// list as entities leave, come back and change type.
+TEST_F(WorldQueryTest, EntityProbesFollowTheTypeListAsItChanges) {
+    EntityPtr oldest = put("crate", 0, 0, 10, 10);
+    EntityPtr middle = put("crate", 2, 2, 10, 10);
+    EntityPtr newest = put("crate", 4, 4, 10, 10);
+    EntityPtr probe = put("probe", 5, 5, 2, 2);
+    auto all = [&](const std::string& type) {
+        std::vector<EntityPtr> into;
+        probe->collideInto(type, probe->x, probe->y, into);
+        return into;
+    };
+    EXPECT_EQ(probe->collide("crate", 5, 5), newest);
+    EXPECT_EQ(all("crate"), (std::vector<EntityPtr>{newest, middle, oldest}));
+
+    world->remove(newest);
+    world->updateLists();
+    EXPECT_EQ(probe->collide("crate", 5, 5), middle);
+
+    middle->setType("barrel");
+    EXPECT_EQ(all("crate"), (std::vector<EntityPtr>{oldest}));
+    EXPECT_EQ(all("barrel"), (std::vector<EntityPtr>{middle}));
+
+    put(newest);  // back, as the newest again
+    oldest->setType("barrel");
+    oldest->setType("crate");  // leaves and rejoins: now newer than `newest`
+    EXPECT_EQ(all("crate"), (std::vector<EntityPtr>{oldest, newest}));
+    EXPECT_EQ(world->collidePoint("crate", 6, 6), oldest);
+    EXPECT_EQ(probe->collide("barrel", 5, 5), middle);
+}
+
 TEST_F(WorldQueryTest, CircleQueryUsesPositionsAndAStrictRadius) {
     EntityPtr inside = put("coin", 3, 3.9, 1, 1);
     put("coin", 5, 0, 1, 1);               // exactly at the radius
