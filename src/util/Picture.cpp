@@ -40,4 +40,18 @@ std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset, bool
     return picture;
 }
 
+void keepPictures(const char* asset, std::size_t n, bool smooth) {
+    // Taken together, so that each is another one; waiting again once let go.
+    constexpr std::size_t kMost = 8;
+    std::shared_ptr<tessel::graphics::Image> held[kMost];
+    for (std::size_t i = 0; i < n && i < kMost; ++i) held[i] = reusablePicture(asset, smooth);
+}
+
+std::size_t keptPictures(const char* asset, bool smooth) {
+    std::size_t n = 0;
+    for (const auto& p : kept())
+        if (p.use_count() == 1 && asLoaded(*p, asset, smooth)) ++n;
+    return n;
+}
+
 }  // namespace util

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tessel/Entity.h"
+#include "game/objects/LeverStock.h"
 #include "tessel/graphics/Image.h"
 
 class StrobeSwitch : public tessel::Entity {
@@ -20,6 +21,9 @@ public:
 
     // One press of the interact key.
     virtual void toggleState();
+    // Makes, with the level, what throwing this lever either way makes its
+    // targets take (see LeverStock); reports nothing about missing ids.
+    void stockTargets(HeldPictures& held) const;
 
     int switchIDstart = -1;
     int switchIDend = -1;

@@ -10,8 +10,26 @@
 
 namespace tessel::utils {
 
+namespace {
+
+// Every code the platform's key map sends lies below this (the largest is
+// 221): the held-key table and the step's press and release lists are made
+// this large once, with the program, so that no first press of a key grows
+// them while a level plays.
+constexpr size_t kPlatformKeyCodes = 256;
+
+template <class T>
+T reserved(size_t n) {
+    T v;
+    v.reserve(n);
+    return v;
+}
+
+}  // namespace
+
 int Input::lastKey = 0;
-std::string Input::keyString;
+// Room for the longest text kept, and the one character it may pass it by.
+std::string Input::keyString = reserved<std::string>(Input::kKeyStringMax + 2);
 bool Input::mouseDown = false;
 bool Input::mouseUp = false;
 bool Input::mousePressed = false;
@@ -20,11 +38,11 @@ bool Input::mouseWheel = false;
 int Input::_mouseWheelDelta = 0;
 double Input::deadZone = 0.05;
 bool Input::_enabled = false;
-std::vector<bool> Input::_key;
+std::vector<bool> Input::_key = reserved<std::vector<bool>>(kPlatformKeyCodes);
 int Input::_keyNum = 0;
-std::vector<int> Input::_press;
+std::vector<int> Input::_press = reserved<std::vector<int>>(kPlatformKeyCodes);
 int Input::_pressNum = 0;
-std::vector<int> Input::_release;
+std::vector<int> Input::_release = reserved<std::vector<int>>(kPlatformKeyCodes);
 int Input::_releaseNum = 0;
 std::map<std::string, std::vector<int>> Input::_control;
 std::map<int, Joystick> Input::_joysticks;
