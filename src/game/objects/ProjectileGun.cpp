@@ -66,7 +66,8 @@ void ProjectileGun::stockForLever(int mode, int sentMode, HeldPictures& held) {
     if (const char* asset = WallGun::spriteFor(mode); *asset) {
         if (auto picture = util::reusablePicture(asset)) held.push_back(std::move(picture));
     }
-    if (sentMode != -1) stockShots(sentMode);
+    // Its own shots' mode was stocked with it.
+    if (sentMode != -1 && sentMode != projectileStrobeMode) stockShots(sentMode);
 }
 
 void ProjectileGun::update() {

@@ -117,7 +117,8 @@ void WallGun::stockForLever(int mode, int sentMode, HeldPictures& held) {
     if (const char* asset = spriteFor(mode); *asset) {
         if (auto picture = util::reusablePicture(asset)) held.push_back(std::move(picture));
     }
-    if (sentMode != -1)
+    // Its own walls' mode was stocked with it.
+    if (sentMode != -1 && sentMode != projectileStrobeMode)
         stockWalls(moveRangeX, moveSpeedX, moveRangeY, moveSpeedY, spawnInterval, sentMode, getLayer());
 }
 
