@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "tessel/Entity.h"
 #include "game/objects/LeverStock.h"
+#include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
 class StrobeSwitch : public tessel::Entity {
