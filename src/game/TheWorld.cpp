@@ -173,8 +173,8 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
                 std::shared_ptr<tessel::Entity> obj = kind.make(attrs);
                 if (!obj) continue;
                 LevelLoader::registerObject(kind.registration, attrs, obj);
-                if (lever)
-                    if (auto s = std::dynamic_pointer_cast<StrobeSwitch>(obj)) levers.push_back(std::move(s));
+                if (auto s = lever ? std::dynamic_pointer_cast<StrobeSwitch>(obj) : nullptr)
+                    levers.push_back(std::move(s));
                 add(obj);
             }
         }
