@@ -10,26 +10,8 @@
 
 namespace tessel::utils {
 
-namespace {
-
-// Every code the platform's key map sends lies below this (the largest is
-// 221): the held-key table and the step's press and release lists are made
-// this large once, with the program, so that no first press of a key grows
-// them while a level plays.
-constexpr size_t kPlatformKeyCodes = 256;
-
-template <class T>
-T reserved(size_t n) {
-    T v;
-    v.reserve(n);
-    return v;
-}
-
-}  // namespace
-
 int Input::lastKey = 0;
-// Room for the longest text kept, and the one character it may pass it by.
-std::string Input::keyString = reserved<std::string>(Input::kKeyStringMax + 2);
+std::string Input::keyString;
 bool Input::mouseDown = false;
 bool Input::mouseUp = false;
 bool Input::mousePressed = false;
@@ -38,11 +20,11 @@ bool Input::mouseWheel = false;
 int Input::_mouseWheelDelta = 0;
 double Input::deadZone = 0.05;
 bool Input::_enabled = false;
-std::vector<bool> Input::_key = reserved<std::vector<bool>>(kPlatformKeyCodes);
+std::vector<bool> Input::_key;
 int Input::_keyNum = 0;
-std::vector<int> Input::_press = reserved<std::vector<int>>(kPlatformKeyCodes);
+std::vector<int> Input::_press;
 int Input::_pressNum = 0;
-std::vector<int> Input::_release = reserved<std::vector<int>>(kPlatformKeyCodes);
+std::vector<int> Input::_release;
 int Input::_releaseNum = 0;
 std::map<std::string, std::vector<int>> Input::_control;
 std::map<int, Joystick> Input::_joysticks;
@@ -55,6 +37,19 @@ constexpr int kLargestKeyCode = 0xFFFF;
 constexpr int kJoystickButtons = 8;
 
 bool keyCodeInRange(int code) { return code >= 0 && code <= kLargestKeyCode; }
+
+// Every code the platform's key map sends lies below this (the largest is
+// 221): the held-key table and the step's press and release lists get room
+// for all of them before any key comes, so that no key's first press grows
+// them while a level plays; the typed text gets room for its longest.
+constexpr size_t kPlatformKeyCodes = 256;
+
+void makeRoom() {
+    Input::_key.reserve(kPlatformKeyCodes);
+    Input::_press.reserve(kPlatformKeyCodes);
+    Input::_release.reserve(kPlatformKeyCodes);
+    Input::keyString.reserve(Input::kKeyStringMax + 2);
+}
 
 bool isHeld(int code) {
     return keyCodeInRange(code) && static_cast<size_t>(code) < Input::_key.size() &&
@@ -142,6 +137,7 @@ int Input::getMouseFlashY() {
 
 void Input::enable() {
     if (_enabled || !TSL::stage) return;
+    makeRoom();
     platform::Stage& s = *TSL::stage;
     using platform::JoystickEvent;
     using platform::KeyboardEvent;
@@ -263,6 +259,7 @@ void Input::resetAll() {
     _releaseNum = 0;
     _control.clear();
     _joysticks.clear();
+    makeRoom();
 }
 
 }  // namespace tessel::utils
