@@ -45,7 +45,8 @@ std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset, bool
 // level for what will change pictures as it plays.
 void keepPictures(const char* asset, std::size_t n, bool smooth = false);
 
-// How many such pictures wait in the keep now.
-std::size_t keptPictures(const char* asset, bool smooth = false);
+// How many such pictures wait in the keep now (`placed`: counting those
+// centred and turned otherwise too).
+std::size_t keptPictures(const char* asset, bool smooth = false, bool placed = false);
 
 }  // namespace util

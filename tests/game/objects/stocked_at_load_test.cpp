@@ -36,9 +36,7 @@ struct StockedAtLoad : ::testing::Test {
         TSL::resetAll();
         tessel::utils::Input::resetAll();
         TheWorld::resetStatics();
-        // Pictures decoded afresh for every test, so that faded copies made
-        // by earlier tests (kept by picture state) do not count here.
-        TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id, false); };
+        TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id); };
         clearSpares();
     }
     void TearDown() override {
@@ -86,14 +84,17 @@ struct StockedAtLoad : ::testing::Test {
 
     // Holds every picture of `asset` waiting in the keep (left by earlier
     // tests), so that what is counted there is what this test's level left.
-    void drain(const char* asset, bool smooth = false) {
-        while (util::keptPictures(asset, smooth) > 0) held.push_back(util::reusablePicture(asset, smooth));
+    // `placed`: those centred and turned otherwise too (a moving spike's).
+    void drain(const char* asset, bool placed = false) {
+        while (util::keptPictures(asset, false, placed) > 0)
+            held.push_back(util::reusablePicture(asset, false, placed));
     }
-    static size_t kept(const char* asset) { return util::keptPictures(asset); }
+    static size_t kept(const char* asset, bool placed = false) { return util::keptPictures(asset, false, placed); }
 
     std::shared_ptr<TheWorld> world;
     std::vector<ImagePtr> held;
 };
+
 
 ImagePtr imgOf(tessel::Entity& e) {
     return std::dynamic_pointer_cast<Image>(std::get<std::shared_ptr<tessel::Object>>(e.getMember("img")));
@@ -110,30 +111,31 @@ TEST_F(StockedAtLoad, WhatALeverThrowsFindsItsPictureWaiting) {
         std::string target;
         const char* on;
         const char* off;
+        bool placed;  // the target takes pictures it then centres and turns
     } cases[] = {
         {"projectile gun",
          R"(<projectileGun x="60" y="60" spawnRate="50" endX="0" endY="3" speed="2" strobe="0"
              platformStrobe="0" layer="7" initialTimer="0" isOff="True" switchID="1"/>)",
-         WallGun::spriteFor(1), WallGun::spriteFor(0)},
+         WallGun::spriteFor(1), WallGun::spriteFor(0), false},
         {"wall gun",
          R"(<wallGun x="60" y="60" spawnRate="60" spawnDir="2" rangeX="6" speedX="2" rangeY="0" speedY="0"
              strobe="0" platformStrobe="0" layer="7" initialTimer="0" isOff="True" switchID="1"/>)",
-         WallGun::spriteFor(1), WallGun::spriteFor(0)},
+         WallGun::spriteFor(1), WallGun::spriteFor(0), false},
         {"moving spike",
          R"(<movingSpike x="60" y="60" rangeX="0" speedX="0" rangeY="3" speedY="0.25" dirX="0" dirY="0"
              strobe="0" spikeDir="0" layer="7" switchID="1"/>)",
-         MovingSpike::spriteFor(1), MovingSpike::spriteFor(0)},
+         MovingSpike::spriteFor(1), MovingSpike::spriteFor(0), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        drain(c.on);
-        drain(c.off);
+        drain(c.on, c.placed);
+        drain(c.off, c.placed);
         load(c.target + R"(<strobeSwitch x="0" y="0" switchIDstart="1" switchIDend="1" layer="9"
                               strobeOn="1" strobeOff="0" platformStrobeOn="-1" platformStrobeOff="-1"/>)");
         auto lever = first<StrobeSwitch>();
         auto target = TheWorld::switchArray.get(1);
         ASSERT_TRUE(lever && target);
-        const size_t on = kept(c.on), off = kept(c.off);
+        const size_t on = kept(c.on, c.placed), off = kept(c.off, c.placed);
         EXPECT_GE(on, 1u);
         EXPECT_GE(off, 1u);
         const ImagePtr own = imgOf(*target);
@@ -141,11 +143,11 @@ TEST_F(StockedAtLoad, WhatALeverThrowsFindsItsPictureWaiting) {
         lever->toggleState();
         ASSERT_NE(imgOf(*target), nullptr);
         EXPECT_EQ(imgOf(*target)->_class, c.on);
-        EXPECT_EQ(kept(c.on), on - 1);  // taken from the keep, not made
+        EXPECT_EQ(kept(c.on, c.placed), on - 1);  // taken from the keep, not made
         lever->toggleState();
         EXPECT_EQ(imgOf(*target)->_class, c.off);
         EXPECT_NE(imgOf(*target), own);
-        EXPECT_EQ(kept(c.off), off - 1);
+        EXPECT_EQ(kept(c.off, c.placed), off - 1);
         held.clear();
     }
 }
@@ -268,6 +270,10 @@ TEST_F(StockedAtLoad, ARespawnFindsItsPictureWaiting) {
 // The faded pictures of what fades between pulses are made with the level
 // (the hub's warm-up makes them earlier still), and the first fade shares them.
 TEST_F(StockedAtLoad, TheFadedPicturesAreMadeWithTheLevel) {
+    // Pictures decoded afresh, so that faded copies made by earlier tests
+    // (kept by picture state) do not count here. Nothing made here goes
+    // into the keep of pictures, where later tests would find these.
+    TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id, false); };
     const char* faders[] = {ThePlayer::spriteFor(1), TheMonster::spriteFor(1), Projectile::spriteFor(1)};
     for (const char* asset : faders) ASSERT_EQ(Image::tintedCopy(TSL::getBitmap(asset), TheWorld::fadedAlpha), nullptr);
     load(R"(<theMonster x="60" y="60" strobe="1" layer="6" initDir="0" defSpeed="1"/>)");
