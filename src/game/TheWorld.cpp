@@ -9,6 +9,11 @@
 #include "game/DevConsole.h"
 #include "game/LevelLoader.h"
 #include "game/StrobeFX.h"
+#include "game/objects/OneShotWall.h"
+#include "game/objects/Projectile.h"
+#include "game/objects/StrobeSwitch.h"
+#include "game/objects/TheMonster.h"
+#include "game/objects/ThePlayer.h"
 #include "game/objects/TheWall.h"
 #include "gui/StrobeHud.h"
 #include "lvls/VDKLvlSelect.h"
@@ -16,6 +21,7 @@
 #include "tessel/Error.h"
 #include "tessel/TSL.h"
 #include "tessel/debug/Console.h"
+#include "tessel/graphics/Image.h"
 
 using tessel::TSL;
 
@@ -152,8 +158,13 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
     strobeHud = std::make_shared<gui::StrobeHud>();
     add(strobeHud);
 
+    Projectile::spares().newLevel();
+    OneShotWall::spares().newLevel();
+    TheMonster::spares().newLevel();
+    std::vector<std::shared_ptr<StrobeSwitch>> levers;
     for (const LevelLoader::NodeKind& kind : LevelLoader::nodeKinds()) {
         if (!kind.make) continue;
+        const bool lever = kind.name == "strobeSwitch";
         const char* container = kind.background ? "BackgroundEntities" : "Entities";
         for (pugi::xml_node group : root.children(container)) {
             for (pugi::xml_node node : group.children(kind.name.c_str())) {
@@ -162,6 +173,8 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
                 std::shared_ptr<tessel::Entity> obj = kind.make(attrs);
                 if (!obj) continue;
                 LevelLoader::registerObject(kind.registration, attrs, obj);
+                if (auto s = lever ? std::dynamic_pointer_cast<StrobeSwitch>(obj) : nullptr)
+                    levers.push_back(std::move(s));
                 add(obj);
             }
         }
@@ -192,6 +205,47 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
     strobe = std::make_shared<StrobeFX>();
     add(strobe);
     strobe->setLayer(0);
+
+    // Once every target is registered: what throwing the levers makes.
+    {
+        HeldPictures held;
+        for (const auto& lever : levers) lever->stockTargets(held);
+    }
+    // Guns alike share what they stock; those of one level fire side by side.
+    Projectile::stockLevel();
+    OneShotWall::stockLevel();
+    TheMonster::stockLevel();
+    expectSentOut();
+    // Already done by the hub's warm-up unless the player was quicker.
+    prepareFades();
+}
+
+void TheWorld::expectSentOut() {
+    // What the guns send into a level only in play gets its class and type
+    // entries now, as when an earlier world has met it, so that the first
+    // one sent makes none in its step.
+    const std::pair<const tessel::ClassInfo*, const char*> sent[] = {
+        {&Projectile::staticClassInfo(), "Projectile"},
+        {&OneShotWall::staticClassInfo(), "MovingWall"},
+        {&TheMonster::staticClassInfo(), "monster"}};
+    for (const auto& [cls, type] : sent) {
+        if (_classCount.emplace(cls->name(), 0).second) {
+            auto& known = knownClasses();
+            if (std::find(known.begin(), known.end(), cls->name()) == known.end()) known.push_back(cls->name());
+        }
+        if (_typeCount.emplace(type, kNeverHad).second) {
+            _typeFirst.emplace(type, nullptr);
+            auto& known = knownTypes();
+            if (std::find(known.begin(), known.end(), type) == known.end()) known.emplace_back(type);
+        }
+    }
+}
+
+void TheWorld::prepareFades() {
+    for (const char* asset :
+         {ThePlayer::spriteFor(1), TheMonster::spriteFor(1), Projectile::spriteFor(1)}) {
+        tessel::graphics::Image::prepareTint(TSL::getBitmap(asset), fadedAlpha);
+    }
 }
 
 // ---- the strobe cycle -----------------------------------------------------------

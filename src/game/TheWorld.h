@@ -24,6 +24,14 @@ public:
     void set(int id, const std::shared_ptr<tessel::Entity>& obj);
     // The entry under `id`, or null.
     std::shared_ptr<tessel::Entity> get(int id) const;
+    // Calls `f(entity)` for each entry from `start` to `end` (inclusive), in
+    // increasing id order; as many calls as entries, however wide the range.
+    template <class F>
+    void forEachIn(int start, int end, F&& f) const {
+        if (start > end) return;
+        for (auto it = entries_.lower_bound(start); it != entries_.end() && it->first <= end; ++it)
+            if (it->second) f(*it->second);
+    }
     // 64 bits: the highest possible id + 1 does not fit in an int.
     int64_t length() const { return length_; }
     void clear();
@@ -68,7 +76,14 @@ public:
     // Back to the program-start values (tests).
     static void resetStatics();
 
+    // How faded a mode-1 player, monster or shot is between pulses.
+    static constexpr double fadedAlpha = 0.1;
+    // Makes the faded pictures of those three ahead (once per process), so
+    // that their first fade in a level makes nothing.
+    static void prepareFades();
+
 private:
+    void expectSentOut();
     // Names the file in load errors; empty when bytes came from elsewhere.
     std::string levelFile_;
 };

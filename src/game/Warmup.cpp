@@ -9,6 +9,7 @@
 #endif
 
 #include "game/Assets.h"
+#include "game/TheWorld.h"
 #include "tessel/TSL.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct State {
     bool listed = false;
     std::vector<std::string> pictures;
     size_t nextPicture = 0;
+    bool fadesMade = false;
     std::vector<char*> heap;
     bool finished = false;
     int calls = 0;
@@ -66,6 +68,11 @@ bool oneItem(State& s) {
     if (s.nextPicture < s.pictures.size()) {
         if (auto bmp = tessel::TSL::getBitmap(s.pictures[s.nextPicture])) bmp->surface();
         ++s.nextPicture;
+        return true;
+    }
+    if (!s.fadesMade) {
+        TheWorld::prepareFades();
+        s.fadesMade = true;
         return true;
     }
     if (s.heap.size() < size_t(kHeapPieces)) {

@@ -1,10 +1,10 @@
 #pragma once
 // Work the hub does while it waits for the player's first click, so that the
 // first level opened does not pay for it: decoding the pictures that every
-// level draws, and touching the fresh heap memory that a level's objects
-// will take. Done in slices of a few milliseconds, one slice per hub step,
-// after the hub has shown its first frame; nothing of it changes what the
-// game does or shows.
+// level draws, making the faded pictures of what fades between pulses, and
+// touching the fresh heap memory that a level's objects will take. Done in
+// slices of a few milliseconds, one slice per hub step, after the hub has
+// shown its first frame; nothing of it changes what the game does or shows.
 
 class Warmup {
 public:

@@ -653,6 +653,10 @@ void BitmapData::prepareMerge() const {
     if (st.runsVersion != st.version) buildRuns(st, width_, height_);
 }
 
+void BitmapData::prepareDraw() const {
+    if (cairo_surface_t* s = pix()) detail::pixmanImageOf(s);
+}
+
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
                             const Point& destPoint, bool mergeAlpha) {
     if (!store_ || !source.store_) return;

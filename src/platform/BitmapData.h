@@ -107,6 +107,9 @@ public:
     // now, so that the first merge of this bitmap into another does not
     // (nor later ones, while the pixels change little).
     void prepareMerge() const;
+    // Makes the pixels and what a scaled or turned draw into or out of this
+    // bitmap keeps for them, so that the first such draw makes nothing.
+    void prepareDraw() const;
 
 private:
     // The pixels, decoded first when the bitmap was loaded and not used yet.

@@ -53,6 +53,9 @@ void Screen::resize() {
     _bitmap[0]->visible = true;
     _sprite->addChild(_bitmap[1]);
     _bitmap[1]->visible = false;
+    // Turned and scaled pictures are drawn into them: what such a draw keeps
+    // for them is made now, not with the first one (which may come late).
+    for (auto& b : _bitmap) b->bitmapData->prepareDraw();
     TSL::buffer = _bitmap[0]->bitmapData;
     _current = 0;
 }

@@ -2,6 +2,7 @@
 // The picture of an asset, or null when the assets lack it: a missing picture
 // leaves its owner undrawn rather than stopping the level.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -38,5 +39,14 @@ inline bool asLoaded(const tessel::graphics::Image& img, const char* asset, bool
 // centred and turned otherwise, for an owner that sets origin and angle anew.
 std::shared_ptr<tessel::graphics::Image> reusablePicture(const char* asset, bool smooth = false,
                                                          bool placed = false);
+
+// Sees that at least `n` pictures of `asset` (smoothed or not), as loaded
+// and held by nothing else, wait in the keep of reusablePicture: made with a
+// level for what will change pictures as it plays.
+void keepPictures(const char* asset, std::size_t n, bool smooth = false);
+
+// How many such pictures wait in the keep now (`placed`: counting those
+// centred and turned otherwise too).
+std::size_t keptPictures(const char* asset, bool smooth = false, bool placed = false);
 
 }  // namespace util

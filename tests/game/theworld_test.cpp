@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -316,4 +317,29 @@ TEST_F(TheWorldTest, RegistryIdsFromLevelFilesCannotHurt) {
         EXPECT_EQ(r.get(id), nullptr);
     }
     EXPECT_EQ(r.length(), int64_t(INT_MAX) + 1);
+}
+
+// A range from a level file may span every id: only the entries are visited,
+// in id order, the ends included.
+TEST_F(TheWorldTest, RegistryRangesVisitOnlyTheirEntries) {
+    Registry r;
+    std::vector<std::shared_ptr<tessel::Entity>> e;
+    for (int i = 0; i < 4; ++i) e.push_back(std::make_shared<tessel::Entity>());
+    r.set(0, e[0]);
+    r.set(5, e[1]);
+    r.set(9, e[2]);
+    r.set(INT_MAX, e[3]);
+    const struct {
+        int start, end;
+        std::vector<int> want;
+    } cases[] = {{INT_MIN, INT_MAX, {0, 1, 2, 3}}, {5, 9, {1, 2}}, {6, 8, {}}, {9, 5, {}},
+                 {-3, 0, {0}},                     {10, INT_MAX, {3}}};
+    for (const auto& c : cases) {
+        std::vector<int> got;
+        r.forEachIn(c.start, c.end, [&](tessel::Entity& t) {
+            got.push_back(static_cast<int>(std::find_if(e.begin(), e.end(), [&](const auto& p) { return p.get() == &t; }) -
+                                           e.begin()));
+        });
+        EXPECT_EQ(got, c.want) << c.start << ".." << c.end;
+    }
 }

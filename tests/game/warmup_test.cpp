@@ -8,11 +8,17 @@
 #include <vector>
 
 #include "game/Assets.h"
+#include "game/TheWorld.h"
 #include "game/Warmup.h"
+#include "game/objects/Projectile.h"
+#include "game/objects/TheMonster.h"
+#include "game/objects/ThePlayer.h"
 #include "tessel/TSL.h"
+#include "tessel/graphics/Image.h"
 #include "support/Pixels.h"
 
 using tessel::TSL;
+using tessel::graphics::Image;
 
 namespace {
 
@@ -55,4 +61,27 @@ TEST_F(WarmupTest, WaitsForTheFirstFrameThenDecodesTheLevelPicturesOnce) {
     }
     EXPECT_FALSE(TSL::_bitmap.count("gfx/debug/console_logo.png"));
     EXPECT_FALSE(TSL::_bitmap.count("gfx/preloader/tessel.png"));
+}
+
+// What fades between pulses (a mode-1 player, monster or shot) finds its
+// faded picture made by the warm-up, unchanged by it.
+TEST_F(WarmupTest, MakesTheFadedPicturesOfWhatFades) {
+    // Decoded afresh: faded copies are kept by picture state, and earlier
+    // tests may have faded the cached pictures.
+    TSL::bitmapSource = [](const std::string& id) { return Assets::getBitmapData(id, false); };
+    const char* faders[] = {ThePlayer::spriteFor(1), TheMonster::spriteFor(1), Projectile::spriteFor(1)};
+    for (const char* id : faders) ASSERT_EQ(Image::tintedCopy(TSL::getBitmap(id), TheWorld::fadedAlpha), nullptr);
+    int calls = 0;
+    while (Warmup::step() && calls < 100000) ++calls;
+    ASSERT_TRUE(Warmup::done());
+    for (const char* id : faders) {
+        auto source = TSL::getBitmap(id);
+        auto copy = Image::tintedCopy(source, TheWorld::fadedAlpha);
+        ASSERT_NE(copy, nullptr) << id;
+        // What a fade in play would make.
+        Image inPlay(Assets::getBitmapData(id, false));
+        inPlay.setAlpha(TheWorld::fadedAlpha);
+        EXPECT_EQ(pixels(*copy), pixels(*inPlay._buffer)) << id;
+        EXPECT_EQ(pixels(*source), pixels(*Assets::getBitmapData(id, false))) << id;
+    }
 }

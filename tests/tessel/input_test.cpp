@@ -77,6 +77,31 @@ TEST_F(InputTest, DownAndUpBetweenTwoSteps) {
     for (int slot : Input::_release) EXPECT_EQ(slot, -1);
 }
 
+// The tables are made large enough for every code the platform sends (its
+// key map's codes all lie below 256) once, so that no key's first press in
+// a level makes them grow: all of those keys pressed in one step, then
+// released in one, leave every table where it was.
+TEST_F(InputTest, NoPlatformKeyCodeGrowsTheKeyTables) {
+    const size_t keyRoom = Input::_key.capacity();
+    const int* press = Input::_press.data();
+    const int* release = Input::_release.data();
+    const char* text = Input::keyString.data();
+    for (int code = 0; code < 256; ++code) down(code);
+    EXPECT_EQ(Input::_pressNum, 256);
+    for (int code = 0; code < 256; ++code) up(code);
+    EXPECT_EQ(Input::_releaseNum, 256);
+    EXPECT_TRUE(Input::pressed(255));
+    EXPECT_TRUE(Input::released(0));
+    EXPECT_EQ(Input::_key.capacity(), keyRoom);
+    EXPECT_EQ(Input::_press.data(), press);
+    EXPECT_EQ(Input::_release.data(), release);
+    EXPECT_EQ(Input::keyString.size(), 37u);  // space, digits, letters
+    EXPECT_EQ(Input::keyString.data(), text);
+    step();
+    EXPECT_FALSE(Input::pressed(255));
+    EXPECT_EQ(Input::_press.data(), press);
+}
+
 TEST_F(InputTest, AutoRepeatRecordsOnePress) {
     down(65);
     down(66);

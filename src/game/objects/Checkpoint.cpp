@@ -2,6 +2,7 @@
 
 #include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
+#include "util/Picture.h"
 
 TESSEL_DEFINE_CLASS(Checkpoint, "Checkpoint", tessel::Entity) {
     using tessel::reflect::plainField;
@@ -19,6 +20,10 @@ Checkpoint::Checkpoint(int x, int y, int checkpointNo, int strobeModeStore)
     // Positions are floating point; the product must not overflow an Int.
     this->x = static_cast<double>(x) * TheWorld::tileRes;
     this->y = static_cast<double>(y) * TheWorld::tileRes;
+    // A death after touching it respawns the player with the picture of this
+    // mode (which the player may be holding already): made with the level
+    // and left in the keep.
+    if (const char* asset = ThePlayer::spriteFor(strobeModeStore); *asset) util::keepPictures(asset, 2);
 }
 
 void Checkpoint::update() {

@@ -1,5 +1,7 @@
 #include "game/objects/MovingMonsterGun.h"
 
+#include <algorithm>
+
 #include "game/TheWorld.h"
 #include "game/objects/GunBody.h"
 #include "game/objects/TheMonster.h"
@@ -28,6 +30,13 @@ MovingMonsterGun::MovingMonsterGun(int x, int y, int spawnRate, int spawnDir, do
                         "monsterGun");
     maxLimit = monsterLimit;
     gunbody::finishShared(*this, isOff);
+    // The monsters it may have out at once (its limit; without one, as many
+    // as a shot gun keeps at most), made now: the first ones released are
+    // then set up again rather than made in play.
+    constexpr int kMost = 8;
+    const int atOnce = maxLimit == 0 ? kMost : std::clamp(maxLimit, 0, kMost);
+    if (spawnInterval != 0)
+        TheMonster::stock(static_cast<std::size_t>(atOnce), projectileStrobeMode, layer, startDir, monsterSpeed);
 }
 
 void MovingMonsterGun::update() {

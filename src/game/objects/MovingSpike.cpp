@@ -199,6 +199,13 @@ void MovingSpike::xMovementCheck(ThePlayer& player) {
 
 void MovingSpike::toggleObj() { objState = !objState; }
 
+void MovingSpike::stockForLever(int mode, int, HeldPictures& held) {
+    // Taken as changeSprite takes it.
+    if (const char* asset = spriteFor(mode); *asset) {
+        if (auto picture = util::reusablePicture(asset, false, true)) held.push_back(std::move(picture));
+    }
+}
+
 void MovingSpike::changeSprite() {
     const char* asset = spriteFor(strobeMode);
     if (!*asset) return;

@@ -10,12 +10,13 @@
 
 #include <memory>
 
+#include "game/objects/LeverStock.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
 class ThePlayer;
 
-class MovingSpike : public tessel::Entity {
+class MovingSpike : public tessel::Entity, public LeverStock {
 public:
     TESSEL_REFLECT()
 
@@ -33,6 +34,7 @@ public:
     virtual void toggleObj();
     // A new picture for the current mode keeps the old one's turn and pivot.
     virtual void changeSprite();
+    void stockForLever(int mode, int sentMode, HeldPictures& held) override;
 
     // The angle the kill rules read: the current picture's, 0 without one.
     double spikeAngle() const;

@@ -88,6 +88,13 @@ void OneShotWall::stock(std::size_t inFlight, int rangeX, double speedX, int ran
         inFlight,
         [&] { return std::make_shared<OneShotWall>(0, 0, rangeX, speedX, rangeY, speedY, 0, 0, strobeMode, layer); },
         [&](const OneShotWall& w) { return w.img && util::asLoaded(*w.img, spriteFor(strobeMode)); });
+    spares().want(strobeMode, inFlight);
+}
+
+void OneShotWall::stockLevel() {
+    spares().stockLevel(
+        [](int mode) { return std::make_shared<OneShotWall>(0, 0, 0, 0, 0, 0, 0, 0, mode, 0); },
+        [](const OneShotWall& w, int mode) { return w.img && util::asLoaded(*w.img, spriteFor(mode)); });
 }
 
 std::shared_ptr<OneShotWall> OneShotWall::send(double x, double y, int rangeX, double speedX, int rangeY,

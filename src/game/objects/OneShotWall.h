@@ -29,6 +29,9 @@ public:
     // `inFlight` of these walls out at once.
     static void stock(std::size_t inFlight, int rangeX, double speedX, int rangeY, double speedY, int strobeMode,
                       int layer);
+    // Tops the keep up, once the level is made, to what all its guns have
+    // out at once together (see Spares::want).
+    static void stockLevel();
 
     void update() override;
     virtual void monsterCollisionCheck();

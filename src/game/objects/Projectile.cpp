@@ -76,6 +76,12 @@ void Projectile::stock(std::size_t inFlight, int x, int y, int endX, int endY, d
     spares().stock(
         inFlight, [&] { return std::make_shared<Projectile>(x, y, endX, endY, moveSpeed, strobeMode, layer); },
         [&](const Projectile& p) { return p.img && util::asLoaded(*p.img, spriteFor(strobeMode)); });
+    spares().want(strobeMode, inFlight);
+}
+
+void Projectile::stockLevel() {
+    spares().stockLevel([](int mode) { return std::make_shared<Projectile>(0, 0, 0, 0, 0, mode, 0); },
+                        [](const Projectile& p, int mode) { return p.img && util::asLoaded(*p.img, spriteFor(mode)); });
 }
 
 std::shared_ptr<Projectile> Projectile::fire(int x, int y, int endX, int endY, double moveSpeed, int strobeMode,
@@ -111,7 +117,7 @@ void Projectile::update() {
     // A shot without a picture (a mode past 2) has nothing to fade.
     if (img) {
         img->setAlpha(1);
-        if (strobeMode == 1 && !pulse) img->setAlpha(0.1);
+        if (strobeMode == 1 && !pulse) img->setAlpha(TheWorld::fadedAlpha);
     }
 
     if (!(strobeMode == 2 && !pulse)) {

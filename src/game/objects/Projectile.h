@@ -25,6 +25,9 @@ public:
     // `inFlight` of these shots out at once.
     static void stock(std::size_t inFlight, int x, int y, int endX, int endY, double moveSpeed, int strobeMode,
                       int layer);
+    // Tops the keep up, once the level is made, to what all its guns have
+    // out at once together (see Spares::want).
+    static void stockLevel();
 
     void update() override;
     // Asks the world to take the shot away, once.

@@ -49,12 +49,25 @@ ProjectileGun::ProjectileGun(int x, int y, int spawnRate, int endX, int endY, do
     const std::string asset = WallGun::spriteFor(strobeMode);
     if (!asset.empty()) img = util::loadPicture(asset);
     setGraphic(img);
+    stockShots(projectileStrobeMode);
+}
+
+void ProjectileGun::stockShots(int mode) {
     // A shot flies from the gun to the destination cell (twice as long when
     // it moves only with the strobe's pulses).
-    const double distance = std::max(std::fabs(destX * double(tile) - this->x), std::fabs(destY * double(tile) - this->y));
-    const double steps = moveSpeed > 0 ? distance / moveSpeed * (projectileStrobeMode == 2 ? 2 : 1) : -1;
-    Projectile::stock(sentAtOnce(steps, spawnInterval), platform::truncToInt(this->x), platform::truncToInt(this->y),
-                      destX, destY, moveSpeed, projectileStrobeMode, layer);
+    const int tile = TheWorld::tileRes;
+    const double distance = std::max(std::fabs(destX * double(tile) - x), std::fabs(destY * double(tile) - y));
+    const double steps = moveSpeed > 0 ? distance / moveSpeed * (mode == 2 ? 2 : 1) : -1;
+    Projectile::stock(sentAtOnce(steps, spawnInterval), platform::truncToInt(x), platform::truncToInt(y), destX,
+                      destY, moveSpeed, mode, getLayer());
+}
+
+void ProjectileGun::stockForLever(int mode, int sentMode, HeldPictures& held) {
+    if (const char* asset = WallGun::spriteFor(mode); *asset) {
+        if (auto picture = util::reusablePicture(asset)) held.push_back(std::move(picture));
+    }
+    // Its own shots' mode was stocked with it.
+    if (sentMode != -1 && sentMode != projectileStrobeMode) stockShots(sentMode);
 }
 
 void ProjectileGun::update() {

@@ -11,10 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "game/objects/LeverStock.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
-class ProjectileGun : public tessel::Entity {
+class ProjectileGun : public tessel::Entity, public LeverStock {
 public:
     TESSEL_REFLECT()
 
@@ -26,6 +27,7 @@ public:
     void update() override;
     virtual void toggleObj();
     virtual void changeSprite();
+    void stockForLever(int mode, int sentMode, HeldPictures& held) override;
 
     // Steps between two shots. Unlike the other guns, 0 fires every step.
     int spawnInterval = 60;
@@ -40,4 +42,8 @@ public:
     double frameCounter = 0;
     // Null for a mode without a picture.
     std::shared_ptr<tessel::graphics::Image> img;
+
+private:
+    // Makes, with the level, the shots of `mode` it has out at once.
+    void stockShots(int mode);
 };

@@ -79,6 +79,25 @@ public:
             items_.back()->classInfo();
         }
     }
+    // Guns alike share what `stock` makes; guns of one level fire side by
+    // side. So each stock also counts towards the level's total for its mode
+    // (0 to 2, the modes with pictures), and `stockLevel`, once the level is
+    // made, tops the keep up to that total. `newLevel` starts the count.
+    void want(int mode, std::size_t n) {
+        if (mode >= 0 && mode < kModes) wanted_[mode] += n;
+    }
+    void newLevel() {
+        for (std::size_t& w : wanted_) w = 0;
+    }
+    // `make(mode)` gives a new entity of that mode, `fits(e, mode)` tells one.
+    template <class Make, class Fits>
+    void stockLevel(Make&& make, Fits&& fits) {
+        for (int mode = 0; mode < kModes; ++mode) {
+            if (wanted_[mode] == 0) continue;
+            stock(
+                wanted_[mode], [&] { return make(mode); }, [&](const T& e) { return fits(e, mode); });
+        }
+    }
     // Lets go of every kept entity (those still in play stay with their world).
     void clear() { std::vector<std::shared_ptr<T>>().swap(items_); }
     std::size_t size() const { return items_.size(); }
@@ -91,6 +110,8 @@ private:
                !e.getMask();
     }
 
+    static constexpr int kModes = 3;
     std::vector<std::shared_ptr<T>> items_;
+    std::size_t wanted_[kModes] = {};
 };
 

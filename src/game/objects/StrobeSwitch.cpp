@@ -35,16 +35,33 @@ StrobeSwitch::StrobeSwitch(int x, int y, int switchIDstart, int switchIDend, int
     this->platformStrobeOff = platformStrobeOff;
 }
 
+namespace {
+
+bool fitsThrow(const tessel::Entity& target, bool gunModes) {
+    return gunModes ? switchtargets::answers(target, {"strobeMode", "changeSprite", "projectileStrobeMode"})
+                    : switchtargets::answers(target, {"strobeMode", "changeSprite"});
+}
+
+}  // namespace
+
+void StrobeSwitch::stockTargets(HeldPictures& held) const {
+    const bool gunModes = platformStrobeOn != -1 && platformStrobeOff != -1;
+    TheWorld::switchArray.forEachIn(switchIDstart, switchIDend, [&](tessel::Entity& target) {
+        if (!fitsThrow(target, gunModes)) return;
+        auto* stock = dynamic_cast<LeverStock*>(&target);
+        if (!stock) return;
+        stock->stockForLever(strobeOn, gunModes ? platformStrobeOn : -1, held);
+        stock->stockForLever(strobeOff, gunModes ? platformStrobeOff : -1, held);
+    });
+}
+
 void StrobeSwitch::toggleState() {
     // No test for an unwired switch here: both ids -1 walk id -1 and report it.
     switchState = !switchState;
     const bool on = switchState;
     const bool gunModes = platformStrobeOn != -1 && platformStrobeOff != -1;
     switchtargets::walk(switchIDstart, switchIDend, [&](tessel::Entity& target) {
-        const bool fits = gunModes ? switchtargets::answers(target, {"strobeMode", "changeSprite",
-                                                                     "projectileStrobeMode"})
-                                   : switchtargets::answers(target, {"strobeMode", "changeSprite"});
-        if (!fits) return;
+        if (!fitsThrow(target, gunModes)) return;
         target.setMember("strobeMode", tessel::Value(on ? strobeOn : strobeOff));
         target.callMember("changeSprite");
         if (gunModes)

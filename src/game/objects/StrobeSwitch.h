@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "game/objects/LeverStock.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
@@ -20,6 +21,9 @@ public:
 
     // One press of the interact key.
     virtual void toggleState();
+    // Makes, with the level, what throwing this lever either way makes its
+    // targets take (see LeverStock); reports nothing about missing ids.
+    void stockTargets(HeldPictures& held) const;
 
     int switchIDstart = -1;
     int switchIDend = -1;

@@ -108,6 +108,18 @@ Spares<TheMonster>& TheMonster::spares() {
     return spent;
 }
 
+void TheMonster::stock(std::size_t atOnce, int strobeMode, int layer, int initDir, double defSpeed) {
+    spares().stock(
+        atOnce, [&] { return std::make_shared<TheMonster>(0, 0, strobeMode, layer, initDir, defSpeed); },
+        [&](const TheMonster& m) { return m.img && util::asLoaded(*m.img, spriteFor(strobeMode)); });
+    spares().want(strobeMode, atOnce);
+}
+
+void TheMonster::stockLevel() {
+    spares().stockLevel([](int mode) { return std::make_shared<TheMonster>(0, 0, mode, 0, 0, 0); },
+                        [](const TheMonster& m, int mode) { return m.img && util::asLoaded(*m.img, spriteFor(mode)); });
+}
+
 std::shared_ptr<TheMonster> TheMonster::release(double x, double y, int strobeMode, int layer, int initDir,
                                                 double defSpeed) {
     return spares().get(
@@ -124,7 +136,7 @@ void TheMonster::update() {
     // filter gate since the last step; only the current one is faded.
     if (img) {
         img->setAlpha(1);
-        if (sparedNow(strobeMode)) img->setAlpha(0.1);
+        if (sparedNow(strobeMode)) img->setAlpha(TheWorld::fadedAlpha);
     }
 
     if (movesNow(strobeMode)) {

@@ -27,6 +27,12 @@ public:
     static std::shared_ptr<TheMonster> release(double x, double y, int strobeMode, int layer, int initDir,
                                                double defSpeed);
     static Spares<TheMonster>& spares();
+    // Makes, with the level, `atOnce` spent monsters of `strobeMode` (those a
+    // gun may have out at once), unless the keep has them already.
+    static void stock(std::size_t atOnce, int strobeMode, int layer, int initDir, double defSpeed);
+    // Tops the keep up, once the level is made, to what all its guns have
+    // out at once together (see Spares::want).
+    static void stockLevel();
     // Sets everything the constructor sets, and what a life may have changed.
     void restart(double x, double y, int strobeMode, int layer, int initDir, double defSpeed);
 

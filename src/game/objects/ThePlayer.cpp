@@ -133,8 +133,9 @@ ThePlayer::ThePlayer(int x, int y, int strobeMode, int layer, int freq1, int fre
     this->strobeMode = strobeMode;
     strobeModeStore = strobeMode;
     rebuildSprite(true);
-    // The picture a respawn gives, made with the level and left in the keep.
-    util::reusablePicture(spriteFor(strobeModeStore));
+    // The picture a respawn gives, made with the level and left in the keep:
+    // two, as the player may be holding one of them when it dies.
+    util::keepPictures(spriteFor(strobeModeStore), 2);
 
     Input::define("left", {37, 97});
     Input::define("right", {39, 100});
@@ -165,7 +166,7 @@ void ThePlayer::rebuildSprite(bool smooth) {
 void ThePlayer::update() {
     if (img) {
         img->setAlpha(1);
-        if (strobeMode == 1 && !TheWorld::strobeState) img->setAlpha(0.1);
+        if (strobeMode == 1 && !TheWorld::strobeState) img->setAlpha(TheWorld::fadedAlpha);
     }
 
     inputSteps();

@@ -113,6 +113,15 @@ void WallGun::sendWall(tessel::World& world, double gunX, double gunY, int range
 
 void WallGun::toggleObj() { objState = !objState; }
 
+void WallGun::stockForLever(int mode, int sentMode, HeldPictures& held) {
+    if (const char* asset = spriteFor(mode); *asset) {
+        if (auto picture = util::reusablePicture(asset)) held.push_back(std::move(picture));
+    }
+    // Its own walls' mode was stocked with it.
+    if (sentMode != -1 && sentMode != projectileStrobeMode)
+        stockWalls(moveRangeX, moveSpeedX, moveRangeY, moveSpeedY, spawnInterval, sentMode, getLayer());
+}
+
 void WallGun::changeSprite() {
     // A lever throws this back and forth: the picture given up comes back.
     const char* asset = spriteFor(strobeMode);

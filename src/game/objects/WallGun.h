@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "game/objects/LeverStock.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
-class WallGun : public tessel::Entity {
+class WallGun : public tessel::Entity, public LeverStock {
 public:
     TESSEL_REFLECT()
 
@@ -26,6 +27,7 @@ public:
     void update() override;
     virtual void toggleObj();
     virtual void changeSprite();
+    void stockForLever(int mode, int sentMode, HeldPictures& held) override;
 
     // The gun picture of a mode 0 to 4, shared by every gun; empty otherwise.
     static const char* spriteFor(int mode);

@@ -57,8 +57,10 @@ void snapPixelPermutation(platform::Matrix& m) {
 // out exactly as they would there.
 platform::BitmapData& scratchLike(const platform::BitmapData& target) {
     static platform::BitmapDataPtr scratch;
-    if (!scratch || scratch->width() != target.width() || scratch->height() != target.height())
+    if (!scratch || scratch->width() != target.width() || scratch->height() != target.height()) {
         scratch = platform::BitmapData::create(target.width(), target.height(), true, 0);
+        scratch->prepareDraw();
+    }
     return *scratch;
 }
 
@@ -202,6 +204,47 @@ std::map<TintKey, platform::BitmapDataPtr>& tintedPictures() {
 
 }  // namespace
 
+namespace {
+
+// The tint of an image coloured `color` and faded to `alpha`; false when it
+// needs none.
+bool tintOf(int32_t color, double alpha, platform::ColorTransform& t) {
+    if (alpha == 1 && color == kWhite) return false;
+    t.redMultiplier = TSL::getRed(color) / 255.0;
+    t.greenMultiplier = TSL::getGreen(color) / 255.0;
+    t.blueMultiplier = TSL::getBlue(color) / 255.0;
+    // A NaN written past the setter (by name) still counts as 0.
+    t.alphaMultiplier = std::isnan(alpha) ? 0 : alpha;
+    return true;
+}
+
+}  // namespace
+
+platform::BitmapDataPtr Image::tintedCopy(const platform::BitmapDataPtr& source, double alpha, int32_t color) {
+    // Clamped as the setter clamps.
+    if (std::isnan(alpha) || alpha < 0) alpha = 0;
+    else if (alpha > 1) alpha = 1;
+    platform::ColorTransform t;
+    if (!source || !tintOf(color & kWhite, alpha, t)) return nullptr;
+    auto& tinted = tintedPictures();
+    auto it = tinted.find(TintKey{source->version(), t});
+    return it == tinted.end() ? nullptr : it->second;
+}
+
+void Image::prepareTint(const platform::BitmapDataPtr& source, double alpha, int32_t color) {
+    if (!source) return;
+    platform::BitmapDataPtr copy = tintedCopy(source, alpha, color);
+    if (!copy) {
+        // An image faded so makes and keeps the copy, as the first one in
+        // play would.
+        Image img(source);
+        img.setColor(color);
+        img.setAlpha(alpha);
+        copy = tintedCopy(source, alpha, color);
+    }
+    if (copy) copy->prepareMerge();
+}
+
 void Image::updateBuffer(bool clearBefore) {
     if (!_source || !_buffer) return;
     if (clearBefore) _buffer->fillRect(_bufferRect, 0);
@@ -332,6 +375,9 @@ bool Image::drawQuarterTurned(platform::BitmapData& target, const platform::Matr
         if (!_quarter) {
             _quarter = _buffer->permuted(a, b, c, d);
             if (!_quarter) return false;
+            // Its runs now, not at its first merge that lands on the target:
+            // a picture may be turned long before it comes into view.
+            _quarter->prepareMerge();
             // Forget pictures no image holds any more before keeping one more.
             for (auto e = turns.begin(); e != turns.end();)
                 e = e->second.expired() ? turns.erase(e) : std::next(e);
@@ -476,16 +522,7 @@ double Image::setAlpha(double value) {
 }
 
 void Image::applyTint() {
-    if (_alpha == 1 && _color == kWhite) {
-        _tint = nullptr;
-    } else {
-        _tint = &_colorTransform;
-        _colorTransform.redMultiplier = TSL::getRed(_color) / 255.0;
-        _colorTransform.greenMultiplier = TSL::getGreen(_color) / 255.0;
-        _colorTransform.blueMultiplier = TSL::getBlue(_color) / 255.0;
-        // A NaN written past the setter (by name) still counts as 0.
-        _colorTransform.alphaMultiplier = std::isnan(_alpha) ? 0 : _alpha;
-    }
+    _tint = tintOf(_color, _alpha, _colorTransform) ? &_colorTransform : nullptr;
     updateBuffer();
 }
 

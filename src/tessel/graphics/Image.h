@@ -75,6 +75,16 @@ public:
     virtual void createBuffer();
     virtual void init();
 
+    // Makes ahead the tinted pixels that every image of `source` (whole, as
+    // loaded) coloured `color` and faded to `alpha` shares, with what their
+    // first merge needs, so that the first such fade while a level plays
+    // makes nothing. Nothing changes for any image; done once per picture
+    // state and tint.
+    static void prepareTint(const platform::BitmapDataPtr& source, double alpha, int32_t color = 0xFFFFFF);
+    // The tinted pixels kept for that picture state and tint, or null.
+    static platform::BitmapDataPtr tintedCopy(const platform::BitmapDataPtr& source, double alpha,
+                                              int32_t color = 0xFFFFFF);
+
     static ImagePtr createRect(int width, int height, int32_t color = 0xFFFFFF);
     static ImagePtr createCircle(int radius, int32_t color = 0xFFFFFF);
 

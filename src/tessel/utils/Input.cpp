@@ -38,6 +38,19 @@ constexpr int kJoystickButtons = 8;
 
 bool keyCodeInRange(int code) { return code >= 0 && code <= kLargestKeyCode; }
 
+// Every code the platform's key map sends lies below this (the largest is
+// 221): the held-key table and the step's press and release lists get room
+// for all of them before any key comes, so that no key's first press grows
+// them while a level plays; the typed text gets room for its longest.
+constexpr size_t kPlatformKeyCodes = 256;
+
+void makeRoom() {
+    Input::_key.reserve(kPlatformKeyCodes);
+    Input::_press.reserve(kPlatformKeyCodes);
+    Input::_release.reserve(kPlatformKeyCodes);
+    Input::keyString.reserve(Input::kKeyStringMax + 2);
+}
+
 bool isHeld(int code) {
     return keyCodeInRange(code) && static_cast<size_t>(code) < Input::_key.size() &&
            Input::_key[static_cast<size_t>(code)];
@@ -124,6 +137,7 @@ int Input::getMouseFlashY() {
 
 void Input::enable() {
     if (_enabled || !TSL::stage) return;
+    makeRoom();
     platform::Stage& s = *TSL::stage;
     using platform::JoystickEvent;
     using platform::KeyboardEvent;
@@ -245,6 +259,7 @@ void Input::resetAll() {
     _releaseNum = 0;
     _control.clear();
     _joysticks.clear();
+    makeRoom();
 }
 
 }  // namespace tessel::utils
