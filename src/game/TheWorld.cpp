@@ -228,17 +228,7 @@ void TheWorld::expectSentOut() {
         {&Projectile::staticClassInfo(), "Projectile"},
         {&OneShotWall::staticClassInfo(), "MovingWall"},
         {&TheMonster::staticClassInfo(), "monster"}};
-    for (const auto& [cls, type] : sent) {
-        if (_classCount.emplace(cls->name(), 0).second) {
-            auto& known = knownClasses();
-            if (std::find(known.begin(), known.end(), cls->name()) == known.end()) known.push_back(cls->name());
-        }
-        if (_typeCount.emplace(type, kNeverHad).second) {
-            _typeFirst.emplace(type, nullptr);
-            auto& known = knownTypes();
-            if (std::find(known.begin(), known.end(), type) == known.end()) known.emplace_back(type);
-        }
-    }
+    for (const auto& [cls, type] : sent) expect(cls->name(), type);
 }
 
 void TheWorld::prepareFades() {

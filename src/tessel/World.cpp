@@ -50,6 +50,14 @@ World::World() : camera(std::make_shared<platform::Point>()) {
     for (std::string& name : _typeMemoName) name.reserve(32);
 }
 
+void World::expect(const std::string& className, const std::string& type) {
+    if (_classCount.emplace(className, 0).second) knownClasses().push_back(className);
+    if (_typeCount.emplace(type, kNeverHad).second) {
+        _types[type].reserve(64);
+        knownTypes().push_back(KnownType{type});
+    }
+}
+
 World::~World() {
     for (KnownType& type : knownTypes()) {
         auto it = _types.find(type.name);

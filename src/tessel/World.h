@@ -132,6 +132,11 @@ public:
 protected:
     friend class Entity;
 
+    // Makes the table entries of a class and a type whose entities join only
+    // in play, as if an earlier world had met them, so that the first of
+    // them makes none in the step it comes.
+    void expect(const std::string& className, const std::string& type);
+
     // List keeping; Entity calls the render, type and name pairs when a linked
     // entity changes its layer, type or name.
     void addUpdate(Entity& e);
