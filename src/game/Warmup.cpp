@@ -16,8 +16,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A slice stops taking new items once it has run this long.
-constexpr double kSliceMs = 6.0;
+// A slice stops taking new items once it has run this long: well inside a
+// 60 Hz frame, beside the hub's own cheap step, render and present, and the
+// whole warm-up is done a few hub frames after the first one, sooner than a
+// person can click on a window just shown.
+constexpr double kSliceMs = 10.0;
 
 // Heap memory touched ahead: about what the largest level (Level13, some
 // 3,000 blocks) takes when it is made.

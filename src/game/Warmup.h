@@ -3,7 +3,7 @@
 // first level opened does not pay for it: decoding the pictures that every
 // level draws, making the faded pictures of what fades between pulses, and
 // touching the fresh heap memory that a level's objects will take. Done in
-// slices of a few milliseconds, one slice per hub step, after the hub has
+// slices of up to 10 ms, one slice per hub step, after the hub has
 // shown its first frame; nothing of it changes what the game does or shows.
 
 class Warmup {
