@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -151,7 +150,12 @@ protected:
 
     // The entities of a type, the newest last.
     const std::vector<Entity*>& typeMembers(const std::string& type) const;
-    auto newestFirst(const std::string& type) const { return std::views::reverse(typeMembers(type)); }
+    struct NewestFirst {
+        const std::vector<Entity*>& members;
+        auto begin() const { return members.rbegin(); }
+        auto end() const { return members.rend(); }
+    };
+    NewestFirst newestFirst(const std::string& type) const { return {typeMembers(type)}; }
 
     std::vector<EntityPtr> _add;
     std::vector<EntityPtr> _remove;
