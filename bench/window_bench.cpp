@@ -90,6 +90,12 @@ public:
         }
         return SdlBackend::pollEvent(out);
     }
+    // Room for every frame of a run, so that the timing itself allocates
+    // nothing while allocations are counted.
+    TimedHost() {
+        times.reserve(1 << 16);
+        sentPart.reserve(1 << 16);
+    }
     std::vector<double> times, sentPart;
     int shown = 0;
     uint64_t showingAllocs = 0;
@@ -173,12 +179,12 @@ void measureAt(TimedHost& host, SDL_Window* window, int w, int h) {
                 "16.7 ms frame (goal <= 10%%); composing and showing the whole window instead: %.3f ms\n"
                 "    %d shown in %.1f s, CPU %.0f%% of a core | idle hub: %d shown in %.1f s, CPU %.0f%% of a core | "
                 "resident %.1f MB (goal <= 60)\n"
-                "    heap allocations: %.2f per shown frame in showing it, %.1f per shown frame in all (steps, "
-                "renders, events and showing)\n",
+                "    heap allocations per shown frame: %.2f in showing it, %.2f in the steps, renders and events "
+                "(goal 0)\n",
                 platform::Lib::stage()->stageWidth, platform::Lib::stage()->stageHeight, median(host.times),
                 percentile99(host.times), median(host.times) / (1000.0 / 60) * 100, median(composing),
                 host.shown - shownBefore, wall, cpu / wall * 100, idleShown, idleWall, idleCpu / idleWall * 100,
-                bench::residentKb() / 1024.0, double(host.showingAllocs) / frames, double(allocs) / frames);
+                bench::residentKb() / 1024.0, double(host.showingAllocs) / frames, double(allocs - host.showingAllocs) / frames);
 }
 
 // Level1 played for `steps` steps from its playthrough script, at the
