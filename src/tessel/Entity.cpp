@@ -191,8 +191,7 @@ EntityPtr Entity::collide(const std::string& type, double px, double py) {
     const Box box = boxOf(*this);
     // Newest first, as the type's list runs. A throwing mask leaves the
     // entity at the probe position.
-    for (auto it = members.rbegin(); it != members.rend(); ++it) {
-        Entity* e = *it;
+    for (Entity* e : World::NewestFirst{members}) {
         if (e != this && box.meets(*e) && touches(*e)) {
             restore();
             return e->self();
@@ -222,10 +221,8 @@ void Entity::collideInto(const std::string& type, double px, double py, std::vec
     if (!collidable || members.empty()) return;
     placeAt(px, py);
     const Box box = boxOf(*this);
-    for (auto it = members.rbegin(); it != members.rend(); ++it) {
-        Entity* e = *it;
+    for (Entity* e : World::NewestFirst{members})
         if (e != this && box.meets(*e) && touches(*e)) array.push_back(e->self());
-    }
     restore();
 }
 

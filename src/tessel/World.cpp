@@ -38,10 +38,8 @@ World::World() : camera(std::make_shared<platform::Point>()) {
     // monster of its kind in this world makes no entry in the step it comes.
     // Each list gets room for as many as any earlier world had, and for a
     // few dozen shots or monsters in any case.
-    for (const KnownType& type : knownTypes()) {
-        _types[type.name].reserve(std::max<size_t>(type.most, 64));
-        _typeCount.emplace(type.name, kNeverHad);
-    }
+    for (const KnownType& type : knownTypes())
+        _types[type.name].members.reserve(std::max<size_t>(type.most, 64));
     for (const std::string& name : knownClasses()) _classCount.emplace(name, 0);
     // Room for the entities a busy step adds and removes, made with the world
     // rather than in the step that first needs it.
@@ -52,16 +50,16 @@ World::World() : camera(std::make_shared<platform::Point>()) {
 
 void World::expect(const std::string& className, const std::string& type) {
     if (_classCount.emplace(className, 0).second) knownClasses().push_back(className);
-    if (_typeCount.emplace(type, kNeverHad).second) {
-        _types[type].reserve(64);
-        knownTypes().push_back(KnownType{type});
-    }
+    auto [list, added] = _types.try_emplace(type);
+    if (!added) return;
+    list->second.members.reserve(64);
+    knownTypes().push_back(KnownType{type});
 }
 
 World::~World() {
     for (KnownType& type : knownTypes()) {
         auto it = _types.find(type.name);
-        if (it != _types.end()) type.most = std::max(type.most, it->second.capacity());
+        if (it != _types.end()) type.most = std::max(type.most, it->second.members.capacity());
     }
     // Entities can outlive their world (a registry may hold them): none may
     // keep a pointer to it or links into its lists. Chains are cut one link
@@ -264,23 +262,22 @@ void World::removeRender(Entity& e) {
 
 void World::addType(Entity& e) {
     const std::string& T = e._type;
-    auto [count, added] = _typeCount.try_emplace(T, 0);
+    auto [entry, added] = _types.try_emplace(T);
     if (added) knownTypes().push_back(KnownType{T});
-    if (added || count->second == kNeverHad) {
-        count->second = 0;
+    TypeList& list = entry->second;
+    if (!list.had) {
+        list.had = true;
         ++_uniqueTypes;
     }
-    _types[T].push_back(&e);
-    ++count->second;
+    list.members.push_back(&e);
 }
 
 void World::removeType(Entity& e) {
     const std::string& T = e._type;
     // Searched from the newest: shots and monsters come and go, blocks stay.
-    auto& members = _types[T];
+    auto& members = _types[T].members;
     auto it = std::find(members.rbegin(), members.rend(), &e);
     if (it != members.rend()) members.erase(std::next(it).base());
-    --_typeCount[T];
 }
 
 void World::registerName(Entity& e) { _entityNames[e._name] = &e; }
@@ -309,9 +306,9 @@ const std::vector<Entity*>& World::typeMembers(const std::string& type) const {
     static const std::vector<Entity*> none;
     if (it == _types.end()) return none;  // not remembered: the type may come later
     _typeMemoName[_typeMemoNext] = type;
-    _typeMemoList[_typeMemoNext] = &it->second;
+    _typeMemoList[_typeMemoNext] = &it->second.members;
     _typeMemoNext = (_typeMemoNext + 1) % kTypeMemo;
-    return it->second;
+    return it->second.members;
 }
 
 // ---- pointer ------------------------------------------------------------------
@@ -613,8 +610,8 @@ EntityPtr World::layerLast(int layer) {
 }
 
 int World::typeCount(const std::string& type) const {
-    auto it = _typeCount.find(type);
-    return it == _typeCount.end() || it->second == kNeverHad ? 0 : it->second;
+    auto it = _types.find(type);
+    return it == _types.end() ? 0 : static_cast<int>(it->second.members.size());
 }
 
 int World::classCount(const std::string& className) const {

@@ -172,7 +172,13 @@ protected:
     // Each type's entities, the newest last: walked backwards, newest first.
     // An array rather than links: a collision walk through a thousand blocks
     // knows the next entity's address without waiting for the last one.
-    std::unordered_map<std::string, std::vector<Entity*>> _types;
+    // `had` is false for an entry made ahead (see knownTypes) until an
+    // entity of this world joins the type.
+    struct TypeList {
+        std::vector<Entity*> members;
+        bool had = false;
+    };
+    std::unordered_map<std::string, TypeList> _types;
     // The type lists asked for last (every block asks for the player in
     // every step, and a moving body probes a dozen types): short names
     // compared beat hashing the name each time. The map's values stay where
@@ -181,10 +187,6 @@ protected:
     mutable std::string _typeMemoName[kTypeMemo];
     mutable const std::vector<Entity*>* _typeMemoList[kTypeMemo] = {};
     mutable int _typeMemoNext = 0;
-    // Entities of each type; kNeverHad for a type no entity of this world
-    // has had yet (an entry made ahead, see knownTypes).
-    std::unordered_map<std::string, int> _typeCount;
-    static constexpr int kNeverHad = -1;
     int _uniqueTypes = 0;  // types that have had an entity in this world
     // Every type and class name a world of this process has met.
     struct KnownType {

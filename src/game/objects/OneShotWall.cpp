@@ -87,14 +87,13 @@ void OneShotWall::stock(std::size_t inFlight, int rangeX, double speedX, int ran
     spares().stock(
         inFlight,
         [&] { return std::make_shared<OneShotWall>(0, 0, rangeX, speedX, rangeY, speedY, 0, 0, strobeMode, layer); },
-        [&](const OneShotWall& w) { return w.img && util::asLoaded(*w.img, spriteFor(strobeMode)); });
+        [&](const OneShotWall& w) { return spares().showsAsLoaded(w, strobeMode); });
     spares().want(strobeMode, inFlight);
 }
 
 void OneShotWall::stockLevel() {
     spares().stockLevel(
-        [](int mode) { return std::make_shared<OneShotWall>(0, 0, 0, 0, 0, 0, 0, 0, mode, 0); },
-        [](const OneShotWall& w, int mode) { return w.img && util::asLoaded(*w.img, spriteFor(mode)); });
+        [](int mode) { return std::make_shared<OneShotWall>(0, 0, 0, 0, 0, 0, 0, 0, mode, 0); });
 }
 
 std::shared_ptr<OneShotWall> OneShotWall::send(double x, double y, int rangeX, double speedX, int rangeY,
@@ -105,7 +104,7 @@ std::shared_ptr<OneShotWall> OneShotWall::send(double x, double y, int rangeX, d
                                                  layer);
         },
         [&](OneShotWall& w) { w.restart(x, y, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode, layer); },
-        [&](const OneShotWall& w) { return w.img && util::asLoaded(*w.img, spriteFor(strobeMode)); });
+        [&](const OneShotWall& w) { return spares().showsAsLoaded(w, strobeMode); });
 }
 
 bool OneShotWall::gateOpen() const { return strobeMode != 2 || TheWorld::strobeState; }

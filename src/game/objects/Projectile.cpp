@@ -75,13 +75,12 @@ void Projectile::stock(std::size_t inFlight, int x, int y, int endX, int endY, d
                        int layer) {
     spares().stock(
         inFlight, [&] { return std::make_shared<Projectile>(x, y, endX, endY, moveSpeed, strobeMode, layer); },
-        [&](const Projectile& p) { return p.img && util::asLoaded(*p.img, spriteFor(strobeMode)); });
+        [&](const Projectile& p) { return spares().showsAsLoaded(p, strobeMode); });
     spares().want(strobeMode, inFlight);
 }
 
 void Projectile::stockLevel() {
-    spares().stockLevel([](int mode) { return std::make_shared<Projectile>(0, 0, 0, 0, 0, mode, 0); },
-                        [](const Projectile& p, int mode) { return p.img && util::asLoaded(*p.img, spriteFor(mode)); });
+    spares().stockLevel([](int mode) { return std::make_shared<Projectile>(0, 0, 0, 0, 0, mode, 0); });
 }
 
 std::shared_ptr<Projectile> Projectile::fire(int x, int y, int endX, int endY, double moveSpeed, int strobeMode,
@@ -89,7 +88,7 @@ std::shared_ptr<Projectile> Projectile::fire(int x, int y, int endX, int endY, d
     return spares().get(
         [&] { return std::make_shared<Projectile>(x, y, endX, endY, moveSpeed, strobeMode, layer); },
         [&](Projectile& p) { p.restart(x, y, endX, endY, moveSpeed, strobeMode, layer); },
-        [&](const Projectile& p) { return p.img && util::asLoaded(*p.img, spriteFor(strobeMode)); });
+        [&](const Projectile& p) { return spares().showsAsLoaded(p, strobeMode); });
 }
 
 bool Projectile::pulseTest() const { return strobeMode != 1 || TheWorld::strobeState; }

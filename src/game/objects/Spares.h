@@ -89,15 +89,18 @@ public:
     void newLevel() {
         for (std::size_t& w : wanted_) w = 0;
     }
-    // `make(mode)` gives a new entity of that mode, `fits(e, mode)` tells one.
-    template <class Make, class Fits>
-    void stockLevel(Make&& make, Fits&& fits) {
+    // `make(mode)` gives a new entity of that mode.
+    template <class Make>
+    void stockLevel(Make&& make) {
         for (int mode = 0; mode < kModes; ++mode) {
             if (wanted_[mode] == 0) continue;
             stock(
-                wanted_[mode], [&] { return make(mode); }, [&](const T& e) { return fits(e, mode); });
+                wanted_[mode], [&] { return make(mode); }, [&](const T& e) { return showsAsLoaded(e, mode); });
         }
     }
+    // A spare whose picture is still that of `mode` as loaded: it can be set
+    // up again as one of that mode without a new picture.
+    static bool showsAsLoaded(const T& e, int mode) { return e.img && util::asLoaded(*e.img, T::spriteFor(mode)); }
     // Lets go of every kept entity (those still in play stay with their world).
     void clear() { std::vector<std::shared_ptr<T>>().swap(items_); }
     std::size_t size() const { return items_.size(); }

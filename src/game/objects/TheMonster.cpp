@@ -111,13 +111,12 @@ Spares<TheMonster>& TheMonster::spares() {
 void TheMonster::stock(std::size_t atOnce, int strobeMode, int layer, int initDir, double defSpeed) {
     spares().stock(
         atOnce, [&] { return std::make_shared<TheMonster>(0, 0, strobeMode, layer, initDir, defSpeed); },
-        [&](const TheMonster& m) { return m.img && util::asLoaded(*m.img, spriteFor(strobeMode)); });
+        [&](const TheMonster& m) { return spares().showsAsLoaded(m, strobeMode); });
     spares().want(strobeMode, atOnce);
 }
 
 void TheMonster::stockLevel() {
-    spares().stockLevel([](int mode) { return std::make_shared<TheMonster>(0, 0, mode, 0, 0, 0); },
-                        [](const TheMonster& m, int mode) { return m.img && util::asLoaded(*m.img, spriteFor(mode)); });
+    spares().stockLevel([](int mode) { return std::make_shared<TheMonster>(0, 0, mode, 0, 0, 0); });
 }
 
 std::shared_ptr<TheMonster> TheMonster::release(double x, double y, int strobeMode, int layer, int initDir,
@@ -125,7 +124,7 @@ std::shared_ptr<TheMonster> TheMonster::release(double x, double y, int strobeMo
     return spares().get(
         [&] { return std::make_shared<TheMonster>(x, y, strobeMode, layer, initDir, defSpeed); },
         [&](TheMonster& m) { m.restart(x, y, strobeMode, layer, initDir, defSpeed); },
-        [&](const TheMonster& m) { return m.img && util::asLoaded(*m.img, spriteFor(strobeMode)); });
+        [&](const TheMonster& m) { return spares().showsAsLoaded(m, strobeMode); });
 }
 
 void TheMonster::update() {

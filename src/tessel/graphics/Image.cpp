@@ -202,10 +202,6 @@ std::map<TintKey, platform::BitmapDataPtr>& tintedPictures() {
     return tinted;
 }
 
-}  // namespace
-
-namespace {
-
 // The tint of an image coloured `color` and faded to `alpha`; false when it
 // needs none.
 bool tintOf(int32_t color, double alpha, platform::ColorTransform& t) {
