@@ -3,6 +3,7 @@
 // pulse frequencies is chosen and whether the cycle runs. It shows what the
 // player last reported, not the cycle itself.
 
+#include <limits>
 #include <memory>
 
 #include "tessel/Entity.h"
@@ -36,7 +37,11 @@ public:
     bool strobeState = false;
     double scaleValue = 0.15;
 
-    static constexpr int hudLayer = 15;
+    // The lowest layer there is, so the world draws the indicator after
+    // everything a level places (walls, lessons, the flash): it is the
+    // player's only readout of the strobe. The console's overlay lies above
+    // the world and stays in front of it.
+    static constexpr int hudLayer = std::numeric_limits<int>::min();
 };
 
 }  // namespace gui

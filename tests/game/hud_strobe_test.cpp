@@ -5,6 +5,7 @@
 
 #include "game/objects/blocks_fixture.h"
 #include "game/StrobeFX.h"
+#include "game/objects/TheWall.h"
 #include "gui/StrobeHud.h"
 
 namespace blockstest {
@@ -23,7 +24,7 @@ TEST_F(BlockLevel, IndicatorStartsWithoutAPictureInTheCorner) {
     EXPECT_EQ(hud.getGraphic(), nullptr);
     EXPECT_DOUBLE_EQ(hud.x, 5);
     EXPECT_DOUBLE_EQ(hud.y, 5);
-    EXPECT_EQ(hud.getLayer(), 15);
+    EXPECT_EQ(hud.getLayer(), StrobeHud::hudLayer);
     EXPECT_EQ(hud.currentFreq, 0);
     EXPECT_FALSE(hud.strobeState);
     EXPECT_DOUBLE_EQ(hud.scaleValue, 0.15);
@@ -32,7 +33,7 @@ TEST_F(BlockLevel, IndicatorStartsWithoutAPictureInTheCorner) {
     // A state report before any frequency still shows nothing.
     hud.updateIndicatorState(true);
     EXPECT_EQ(hud.getGraphic(), nullptr);
-    EXPECT_EQ(hud.getLayer(), 15);
+    EXPECT_EQ(hud.getLayer(), StrobeHud::hudLayer);
 }
 
 TEST_F(BlockLevel, IndicatorShowsOnePictureForEachFrequencyAndState) {
@@ -84,7 +85,7 @@ TEST_F(BlockLevel, IndicatorIgnoresUnknownFrequenciesButFixesItselfAgain) {
         hud.updateIndicatorFreq(freq);
         EXPECT_EQ(hud.currentFreq, 2);
         EXPECT_EQ(hud.getGraphic(), hud.on_2);
-        EXPECT_EQ(hud.getLayer(), 15);
+        EXPECT_EQ(hud.getLayer(), StrobeHud::hudLayer);
         EXPECT_DOUBLE_EQ(hud.on_2->scrollX, 0);
         EXPECT_DOUBLE_EQ(hud.on_2->scrollY, 0);
     }
@@ -120,6 +121,38 @@ TEST_F(BlockLevel, IndicatorStaysPutWhileTheCameraScrolls) {
         }
     }
     EXPECT_TRUE(drawn);
+}
+
+TEST_F(BlockLevel, IndicatorIsDrawnInFrontOfEverythingALevelPlaces) {
+    // Alone first: the pixels the indicator draws.
+    auto hud = place(std::make_shared<StrobeHud>());
+    hud->updateIndicatorFreq(2);
+    hud->updateIndicatorState(true);
+    TSL::camera->x = 0;
+    TSL::camera->y = 0;
+    TSL::buffer = TSL::createBitmap(120, 60, true, 0);
+    world->render();
+    auto alone = TSL::buffer;
+
+    // Then under a wall on a layer far in front of the usual ones, a wall on
+    // the walls' own layer and the flash, all over the corner.
+    for (int layer : {8, -1000000, 0}) place(std::make_shared<TheWall>(0, 0, layer));
+    auto flash = place(std::make_shared<StrobeFX>());
+    flash->setLayer(0);
+    flash->visible = true;
+    TSL::buffer = TSL::createBitmap(120, 60, true, 0);
+    world->render();
+
+    int shown = 0;
+    for (int py = 0; py < 60; ++py) {
+        for (int px = 0; px < 120; ++px) {
+            uint32_t a = alone->getPixel32(px, py);
+            if ((a >> 24) != 0xFF) continue;
+            ++shown;
+            ASSERT_EQ(TSL::buffer->getPixel32(px, py), a) << px << "," << py;
+        }
+    }
+    EXPECT_GT(shown, 100);
 }
 
 TEST_F(BlockLevel, IndicatorWithoutItsPicturesKeepsWhatItShows) {

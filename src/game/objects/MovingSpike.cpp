@@ -108,8 +108,11 @@ bool horizontalTouch(const tessel::Entity& s, const tessel::Entity& b) {
     return b.getRight() >= s.getLeft() && s.getRight() >= b.getLeft();
 }
 
-void kill(ThePlayer& p) {
-    if (!(p.strobeMode == 1 && !TheWorld::strobeState)) p.killPlayer();
+// True when the player died (and so already stands on its spawn point).
+bool kill(ThePlayer& p) {
+    if (p.strobeMode == 1 && !TheWorld::strobeState) return false;
+    p.killPlayer();
+    return true;
 }
 
 void kill(TheMonster& m) {
@@ -168,8 +171,11 @@ void MovingSpike::collisionCheck() {
 
     // On top.
     if (auto p = playerAt(x, y - 1)) {
-        if (getTop() >= p->getBottom() && horizontalTouch(*this, *p) && spikeAngle() != 180) kill(*p);
-        if (!p->pressed && moveX != 0) xMovementCheck(*p);
+        // A player that died here is back on its spawn point: carrying it on
+        // by this step's move would put it beside the checkpoint.
+        const bool died =
+            getTop() >= p->getBottom() && horizontalTouch(*this, *p) && spikeAngle() != 180 && kill(*p);
+        if (!died && !p->pressed && moveX != 0) xMovementCheck(*p);
     }
 
     // Below.

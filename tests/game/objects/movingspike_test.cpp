@@ -190,6 +190,21 @@ TEST_F(SpikeLevel, SpikeAndPlayersByTheStrobeRule) {
     }
 }
 
+TEST_F(SpikeLevel, PlayerKilledOnATravellingSpikeRespawnsWhereItShould) {
+    // Pointing up and travelling along x: the spike kills the player standing
+    // on it and must not carry the respawned player on by its step.
+    for (int dirX : {0, 1}) {
+        SCOPED_TRACE(dirX);
+        auto s = spike(1, 3, 2, 0, 0, 0, dirX);
+        auto p = player(s->x + 5, 94);
+        step();
+        EXPECT_EQ(p->x, 0);
+        EXPECT_EQ(p->y, 0);
+        world->removeAll();
+        settle();
+    }
+}
+
 TEST_F(SpikeLevel, SparedPlayerIsStillCarried) {
     TheWorld::strobeState = false;
     auto s = spike(1, 3, 2);
@@ -285,9 +300,9 @@ TEST_F(SpikeLevel, SpikeWithoutAPictureReadsAsPointingUp) {
     EXPECT_EQ(s->x, 122);
     EXPECT_FALSE(killed(*p));
     s->collisionCheck();
-    // Killed on top, back at its start, then still carried by the step.
+    // Killed on top: back at its start, not carried on by the step.
     EXPECT_EQ(p->y, 0);
-    EXPECT_EQ(p->x, 2);
+    EXPECT_EQ(p->x, 0);
     // Given a mode with a picture, it gets one, centred and unturned.
     s->strobeMode = 0;
     s->changeSprite();
