@@ -38,6 +38,12 @@ std::shared_ptr<tessel::Entity> Registry::get(int id) const {
     return it == entries_.end() ? nullptr : it->second;
 }
 
+std::pair<int, std::shared_ptr<tessel::Entity>> Registry::firstFrom(int from) const {
+    for (auto it = entries_.lower_bound(from); it != entries_.end(); ++it)
+        if (it->second) return {it->first, it->second};
+    return {0, nullptr};
+}
+
 void Registry::clear() {
     entries_.clear();
     length_ = 0;
