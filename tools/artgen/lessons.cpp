@@ -244,7 +244,7 @@ Canvas laserLesson(const PixelFont& f) {
 // A player who starts cyan or leaves a cyan filter: what spares it and what
 // does not.
 Canvas cyanHeroLesson(const PixelFont& f) {
-    Board b(236, 92, f);
+    Board b(200, 92, f);
     b.sprite(playerSprite(1), 17, 12);
     b.sprite(spikeTile(0), 8, 44);
     b.text(52, 8, "you in cyan:", pal::cyanLight);
@@ -413,14 +413,14 @@ Canvas resetLesson(const PixelFont& f) {
 }
 
 Canvas turretColoursLesson(const PixelFont& f) {
-    Board b(248, 110, f);
-    gunRow(b, 6, wallGunBlock(1), projectileOrb(1), 40, "safe between flashes", pal::cyanLight);
-    gunRow(b, 40, wallGunBlock(2), projectileOrb(2), 40, "hang between flashes", pal::orangeLight);
+    Board b(248, 92, f);
+    gunRow(b, 3, wallGunBlock(1), projectileOrb(1), 40, "safe between flashes", pal::cyanLight);
+    gunRow(b, 31, wallGunBlock(2), projectileOrb(2), 40, "hang between flashes", pal::orangeLight);
     // Green and violet turrets shoot the plain shot of the grey one.
-    b.sprite(wallGunBlock(3), 8, 74);
-    b.sprite(wallGunBlock(4), 40, 74);
-    b.sprite(projectileOrb(0), 72, 74);
-    b.text(110, 84, "plain shots");
+    b.sprite(wallGunBlock(3), 8, 59);
+    b.sprite(wallGunBlock(4), 40, 59);
+    b.sprite(projectileOrb(0), 72, 59);
+    b.text(110, 69, "plain shots");
     return b.take();
 }
 
@@ -440,33 +440,34 @@ Canvas monsterGunLesson(const PixelFont& f) {
 
 // Two lanes, one hero in each, both walking the same way.
 Canvas twinsLesson(const PixelFont& f) {
-    Board b(256, 104, f);
+    Board b(176, 120, f);
     for (int lane : {0, 1}) {
-        const int floor = 42 + lane * 48;
-        b.canvas().hline(6, floor, 50, pal::steel);
-        b.sprite(playerSprite(0), 20, floor - 26);
-        b.arrow(44, floor - 13, Arrow::Right);
+        const int floor = 32 + lane * 32;
+        b.canvas().hline(6, floor, 28, pal::steel);
+        b.sprite(playerSprite(0), 10, floor - 26);
+        b.arrow(30, floor - 13, Arrow::Right);
     }
-    b.text(68, 8, "your twin copies you");
-    b.text(68, 24, "E acts for both");
-    const int w = b.cap(68, 44, "R");
-    b.text(68 + w + 8, 48, "acts once for each");
-    b.text(68, 66, "twin: the strobe");
-    b.text(68, 82, "stays off here", pal::orangeLight);
+    b.text(44, 8, "your twin");
+    b.text(44, 24, "copies you;");
+    b.text(44, 40, "E acts for both");
+    const int w = b.cap(8, 68, "R");
+    b.text(8 + w + 8, 72, "acts once for");
+    b.text(8, 90, "each twin, so the");
+    b.text(8, 104, "strobe stays off", pal::orangeLight);
     return b.take();
 }
 
 Canvas strobeSwitchLesson(const PixelFont& f) {
-    Board b(236, 92, f);
-    b.sprite(leverSwitch(false), 8, 10);
-    b.cap(46, 15, "E");
-    b.sprite(spikeTile(0), 8, 54);
-    b.arrow(48, 69, Arrow::Right, pal::cyan);
-    b.sprite(spikeTile(1), 58, 54);
-    b.text(100, 10, "some levers give");
-    b.text(100, 26, "what they drive,");
-    b.text(100, 42, "or its shots,");
-    b.text(100, 58, "a new colour", pal::cyanLight);
+    Board b(200, 110, f);
+    b.sprite(leverSwitch(false), 8, 6);
+    b.cap(42, 11, "E");
+    b.sprite(spikeTile(0), 66, 6);
+    b.arrow(104, 21, Arrow::Right, pal::cyan);
+    b.sprite(spikeTile(1), 112, 6);
+    b.text(8, 44, "some levers give");
+    b.text(8, 60, "what they drive,");
+    b.text(8, 76, "or its shots,");
+    b.text(8, 92, "a new colour", pal::cyanLight);
     return b.take();
 }
 
