@@ -173,7 +173,8 @@ TEST(Masklist, OtherShapesCollideButAddNothingToTheBox) {
 }
 
 TEST(Masklist, ChildrenGetTheBoxPreTestBeforeTheirShapesDecide) {
-    // The list's box spans 0..200 (the circle adds nothing to it), so the
+    // A circle's box runs from its offset to twice its radius on; the
+    // list's box spans 0..200 (the circle adds nothing to it), so the
     // entities' boxes meet everything below; only the children's own boxes
     // keep the shape rules to the pairs they are sound for.
     struct Case {
@@ -191,7 +192,7 @@ TEST(Masklist, ChildrenGetTheBoxPreTestBeforeTheirShapesDecide) {
         {"circle, a box 90 to the right", circle(5), nullptr, 90, 0, false},
         {"circle, a box 90 below and right", circle(5), nullptr, 90, -3, false},
         {"circle, a box it covers", circle(5), nullptr, 2, -2, true},
-        {"circle, a box beside it", circle(5), nullptr, 5, -5, false},
+        {"circle, a box beside it", circle(5), nullptr, 10, -5, false},
         {"offset circle, a box at its centre", circle(5, 100, 5), nullptr, 98, 3, true},
         {"offset circle, a box near the origin", circle(5, 100, 5), nullptr, 20, 0, false},
         {"circle, a hitbox 90 away", circle(5), hb(10, 10, 0, 0), 90, 0, false},

@@ -46,8 +46,11 @@ char* LogLines::reserveText(size_t length) {
         if (current.capacity - current.used >= length) return current.data.get() + current.used;
     }
     // The rest of the current chunk stays unused until its lines are dropped.
+    // Chunks whose lines the line count has already dropped are free again.
     const size_t capacity = std::max(kTextChunk, length);
-    while (!texts_.empty() && textBytes_ + capacity > kMaxTextBytes) dropOldestText();
+    while (!texts_.empty() &&
+           (textBytes_ + capacity > kMaxTextBytes || texts_.front().endLine <= first_))
+        dropOldestText();
     const auto reusable = std::find_if(spare_.begin(), spare_.end(),
                                        [&](const TextChunk& c) { return c.capacity == capacity; });
     if (reusable != spare_.end()) {
