@@ -1,6 +1,6 @@
 """Route plan: Level2 from the hub to its exit portal, and its bonus route."""
 
-from .common import Recorder, climb, from_hub, mover_path, plan, run_jump, stand_at, stop, strobe_on, take_portal, timed, wait_for_mover, walk
+from .common import Recorder, from_hub, mover_path, plan, run_jump, stand_at, step_off, stop, strobe_on, take_portal, timed, wait_for_mover, walk
 
 
 @plan("level2.txt", bonus="level2_bonus.txt")
@@ -56,9 +56,13 @@ One step is one frame; a command runs just before its step.""")
 
 
 def level2_bonus(r):
-    r.comment("Up the ladder to the upper corridor and its two cyan lasers.")
-    walk(r, "RIGHT", "the ladder", lambda s: s.x >= 1297)
-    climb(r, 205, 1325, 214, "the upper floor")
+    r.comment("Back from the first spike's landing to the ladder: climb it to the\n"
+              "upper corridor and its two cyan lasers.")
+    stop(r)
+    walk(r, "LEFT", "the ladder", lambda s: s.x <= 1270)
+    stop(r, "LEFT")
+    r.do("down UP")
+    step_off(r, 205, 1295, 214, "the upper floor")
     walk(r, "RIGHT", "checkpoint 5", lambda s: s.checkpoint == 5)
     stop(r)
     r.do("tap 4")
