@@ -30,10 +30,8 @@ constexpr double kSlack = 30;
 // camera nodes hold it in. A listed script whose view stays inside fails, so
 // the list only shrinks.
 const std::set<std::string> kViewStillLeaves = {
-    "EndLevel.txt",     "Level10noDeath.txt", "Level10weirdVer.txt", "cameraTest.txt", "draftLevel1.txt",
-    "level1.txt",       "level10.txt",        "level1_bonus.txt",    "level2.txt",     "level2_bonus.txt",
-    "level3.txt",       "level4.txt",         "level4_bonus.txt",    "level5.txt",     "level5_bonus.txt",
-    "level6.txt",       "level6_bonus.txt",   "level7.txt",          "level7_bonus.txt",
+    "EndLevel.txt", "Level10noDeath.txt", "Level10weirdVer.txt", "cameraTest.txt", "level10.txt",
+    "level5.txt", "level5_bonus.txt", "level6.txt", "level6_bonus.txt", "level7.txt", "level7_bonus.txt",
 };
 
 std::vector<std::string> everyScript() {
