@@ -21,6 +21,7 @@
 
 #include "AllocCounter.h"
 #include "BenchUtil.h"
+#include "game/TheWorld.h"
 #include "game/Warmup.h"
 #include "platform/BitmapData.h"
 #include "platform/Lib.h"
@@ -298,6 +299,84 @@ void play(const std::string& name, const char* script, int extraSteps, bool trac
 
 }  // namespace
 
+// Level files whose guns once piled up what they send, one entity a shot,
+// each run for 100,000 steps in a level made by a player: the count of what
+// was sent out, the step time early and late, the allocations after the
+// first second.
+void piles() {
+    struct Pile {
+        const char* name;
+        const char* entities;
+        int floorRow;
+    };
+    static const Pile files[] = {
+        {"shaft, no limit",
+         R"(<movingMonsterGun x="120" y="30" spawnRate="1" spawnDir="1" monsterSpeed="1" strobe="0"
+             platformStrobe="0" layer="5" gunEndX="0" gunEndY="0" gunSpeed="0" monsterLimit="0" initialTimer="0"
+             switchID="-1"/>)",
+         -1},
+        {"shot, no speed",
+         R"(<projectileGun x="60" y="60" spawnRate="0" endX="5" endY="0" strobe="0" platformStrobe="0" layer="5"
+             initialTimer="0" switchID="-1"/>)",
+         -1},
+        {"wall, speed 0",
+         R"(<wallGun x="60" y="60" spawnRate="1" spawnDir="2" rangeX="3" speedX="0" rangeY="0" speedY="0"
+             strobe="0" platformStrobe="0" layer="5" initialTimer="0" switchID="-1"/>)",
+         -1},
+        {"monsters, no limit",
+         R"(<movingMonsterGun x="120" y="120" spawnRate="1" spawnDir="1" monsterSpeed="2" strobe="0"
+             platformStrobe="0" layer="5" gunEndX="0" gunEndY="0" gunSpeed="0" monsterLimit="0" initialTimer="0"
+             switchID="-1"/>)",
+         6},
+    };
+    constexpr int kSteps = 100000;
+    std::printf("Guns that once piled up, %d steps each (sent out: count at steps 1,000 / 10,000 / 100,000; "
+                "median step + render over steps 1,001-2,000 and the last 1,000):\n",
+                kSteps);
+    for (const Pile& pile : files) {
+        replay::Driver d;
+        while (Warmup::step()) {
+        }
+        d.startLevel(12);
+        d.step();
+        std::string solids;
+        for (int r = 0; r < 8; ++r) {
+            std::string row(10, r == pile.floorRow ? '1' : '0');
+            if (r < pile.floorRow) row.front() = row.back() = '1';
+            solids += row + "\n";
+        }
+        const std::string text = std::string(R"(<l width="300" height="240"><Entities>)") + pile.entities +
+                                 "</Entities><Solids>" + solids + "</Solids></l>";
+        auto world = std::dynamic_pointer_cast<TheWorld>(tessel::TSL::_world);
+        if (!world) return;
+        world->loadLevel(std::vector<uint8_t>(text.begin(), text.end()));
+        auto sentOut = [&] {
+            return world->classCount("Projectile") + world->classCount("OneShotWall") +
+                   world->classCount("TheMonster");
+        };
+        std::vector<double> early, late;
+        int counts[3] = {};
+        uint64_t allocs = 0;
+        for (int s = 1; s <= kSteps; ++s) {
+            const uint64_t a0 = alloccount::allocations;
+            auto t0 = Clock::now();
+            d.step();
+            auto t1 = Clock::now();
+            if (s > 60) allocs += alloccount::allocations - a0;
+            if (s > 1000 && s <= 2000) early.push_back(ms(t0, t1));
+            if (s > kSteps - 1000) late.push_back(ms(t0, t1));
+            if (s == 1000) counts[0] = sentOut();
+            if (s == 10000) counts[1] = sentOut();
+            if (s == kSteps) counts[2] = sentOut();
+        }
+        std::printf("  %-20s sent out %d / %d / %d | median %.3f ms, then %.3f ms | allocations after its first "
+                    "second: %llu\n",
+                    pile.name, counts[0], counts[1], counts[2], percentile(early, 0.5), percentile(late, 0.5),
+                    (unsigned long long)allocs);
+    }
+}
+
+// "game_bench piles": only the guns that once piled up (see piles).
 // "game_bench loads": only the level loads (for profiling them); "first":
 // only the start and the first load ("first Level9": of that level);
 // "first [level] cold", "loads cold": the first load right after the hub's
@@ -308,6 +387,10 @@ void play(const std::string& name, const char* script, int extraSteps, bool trac
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const std::string only = argc > 2 ? argv[2] : "";
+    if (mode == "piles") {
+        piles();
+        return 0;
+    }
     const bool traceSites = mode == "sites";
     const bool cold = only == "cold" || (argc > 3 && std::string(argv[3]) == "cold");
     const std::string firstName = only == "cold" ? "" : only;

@@ -9,6 +9,7 @@
 #include "game/DevConsole.h"
 #include "game/LevelLoader.h"
 #include "game/StrobeFX.h"
+#include "game/objects/LevelArea.h"
 #include "game/objects/OneShotWall.h"
 #include "game/objects/Projectile.h"
 #include "game/objects/StrobeSwitch.h"
@@ -36,6 +37,12 @@ void Registry::set(int id, const std::shared_ptr<tessel::Entity>& obj) {
 std::shared_ptr<tessel::Entity> Registry::get(int id) const {
     auto it = entries_.find(id);
     return it == entries_.end() ? nullptr : it->second;
+}
+
+std::pair<int, std::shared_ptr<tessel::Entity>> Registry::firstFrom(int from) const {
+    for (auto it = entries_.lower_bound(from); it != entries_.end(); ++it)
+        if (it->second) return {it->first, it->second};
+    return {0, nullptr};
 }
 
 void Registry::clear() {
@@ -75,6 +82,7 @@ void TheWorld::resetStatics() {
     strobe.reset();
     hubWorld.reset();
     strobeHud.reset();
+    LevelArea::clear();
 }
 
 TESSEL_DEFINE_CLASS(TheWorld, "TheWorld", tessel::World) {}
@@ -193,6 +201,8 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
     LevelLoader::Attributes rootAttrs(root);
     const int64_t rows = rootAttrs.cell("height");
     const int64_t columns = rootAttrs.cell("width");
+    LevelArea::setGrid(static_cast<double>(std::max<int64_t>(columns, 0)) * tileRes,
+                       static_cast<double>(std::max<int64_t>(rows, 0)) * tileRes);
     // Only the characters present are visited, whatever size the root claims.
     if (rows > 0 && columns > 0) {
         const int64_t cells = std::min<int64_t>(static_cast<int64_t>(levelArray.size()), rows * columns);

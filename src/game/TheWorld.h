@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tessel/World.h"
@@ -32,6 +33,9 @@ public:
         for (auto it = entries_.lower_bound(start); it != entries_.end() && it->first <= end; ++it)
             if (it->second) f(*it->second);
     }
+    // The entry with the lowest id at or above `from`, with that id; a null
+    // entry when there is none.
+    std::pair<int, std::shared_ptr<tessel::Entity>> firstFrom(int from) const;
     // 64 bits: the highest possible id + 1 does not fit in an int.
     int64_t length() const { return length_; }
     void clear();

@@ -95,6 +95,9 @@ const SizeRule kImages[] = {
     exact("gfx/filterGate_2.png", 4, 30),
     exact("gfx/gateEnd.png", 4, 4),
     lessonRule("gfx/gui/instructions/10_1.png"),
+    lessonRule("gfx/gui/instructions/10_2.png"),
+    lessonRule("gfx/gui/instructions/11_1.png"),
+    lessonRule("gfx/gui/instructions/12_1.png"),
     lessonRule("gfx/gui/instructions/1_1.png"),
     lessonRule("gfx/gui/instructions/1_2.png"),
     lessonRule("gfx/gui/instructions/1_3.png"),
@@ -106,13 +109,23 @@ const SizeRule kImages[] = {
     lessonRule("gfx/gui/instructions/2_5.png"),
     lessonRule("gfx/gui/instructions/3_1.png"),
     lessonRule("gfx/gui/instructions/3_2.png"),
+    lessonRule("gfx/gui/instructions/3_3.png"),
     lessonRule("gfx/gui/instructions/4_1.png"),
     lessonRule("gfx/gui/instructions/4_2.png"),
     lessonRule("gfx/gui/instructions/5_1.png"),
+    lessonRule("gfx/gui/instructions/5_2.png"),
     lessonRule("gfx/gui/instructions/6_1.png"),
+    lessonRule("gfx/gui/instructions/6_2.png"),
     lessonRule("gfx/gui/instructions/7_1.png"),
+    lessonRule("gfx/gui/instructions/7_2.png"),
+    lessonRule("gfx/gui/instructions/8_1.png"),
+    lessonRule("gfx/gui/instructions/8_2.png"),
+    lessonRule("gfx/gui/instructions/8_3.png"),
     lessonRule("gfx/gui/instructions/9_1.png"),
+    lessonRule("gfx/gui/instructions/9_2.png"),
     exact("gfx/gui/instructions/level_select.png", 640, 480),
+    exact("gfx/gui/instructions/trap_1.png", 30, 30),
+    exact("gfx/gui/instructions/trap_3.png", 30, 30),
     // The HUD draws these at 0.15: 60 x 30 on screen.
     exact("gfx/gui/strobe_indicator/1_off.png", 400, 200),
     exact("gfx/gui/strobe_indicator/1_on.png", 400, 200),
@@ -186,8 +199,8 @@ std::string ruleName(const ::testing::TestParamInfo<SizeRule>& info) {
 
 INSTANTIATE_TEST_SUITE_P(AllImages, ImageAsset, ::testing::ValuesIn(kImages), ruleName);
 
-TEST(ImageAssets, ManifestHasEightyEightImages) {
-    EXPECT_EQ(std::size(kImages), 88u);
+TEST(ImageAssets, ManifestHasOneHundredAndOneImages) {
+    EXPECT_EQ(std::size(kImages), 101u);
 }
 
 TEST(ImageAssets, SpikesAreSquareSoTheyTurnInPlace) {

@@ -48,6 +48,9 @@ const std::vector<std::pair<std::string, std::string>> kExpected = {
     {"gfx/filterGate_2.png", "image"},
     {"gfx/gateEnd.png", "image"},
     {"gfx/gui/instructions/10_1.png", "image"},
+    {"gfx/gui/instructions/10_2.png", "image"},
+    {"gfx/gui/instructions/11_1.png", "image"},
+    {"gfx/gui/instructions/12_1.png", "image"},
     {"gfx/gui/instructions/1_1.png", "image"},
     {"gfx/gui/instructions/1_2.png", "image"},
     {"gfx/gui/instructions/1_3.png", "image"},
@@ -59,13 +62,23 @@ const std::vector<std::pair<std::string, std::string>> kExpected = {
     {"gfx/gui/instructions/2_5.png", "image"},
     {"gfx/gui/instructions/3_1.png", "image"},
     {"gfx/gui/instructions/3_2.png", "image"},
+    {"gfx/gui/instructions/3_3.png", "image"},
     {"gfx/gui/instructions/4_1.png", "image"},
     {"gfx/gui/instructions/4_2.png", "image"},
     {"gfx/gui/instructions/5_1.png", "image"},
+    {"gfx/gui/instructions/5_2.png", "image"},
     {"gfx/gui/instructions/6_1.png", "image"},
+    {"gfx/gui/instructions/6_2.png", "image"},
     {"gfx/gui/instructions/7_1.png", "image"},
+    {"gfx/gui/instructions/7_2.png", "image"},
+    {"gfx/gui/instructions/8_1.png", "image"},
+    {"gfx/gui/instructions/8_2.png", "image"},
+    {"gfx/gui/instructions/8_3.png", "image"},
     {"gfx/gui/instructions/9_1.png", "image"},
+    {"gfx/gui/instructions/9_2.png", "image"},
     {"gfx/gui/instructions/level_select.png", "image"},
+    {"gfx/gui/instructions/trap_1.png", "image"},
+    {"gfx/gui/instructions/trap_3.png", "image"},
     {"gfx/gui/strobe_indicator/1_off.png", "image"},
     {"gfx/gui/strobe_indicator/1_on.png", "image"},
     {"gfx/gui/strobe_indicator/2_off.png", "image"},
@@ -195,8 +208,8 @@ protected:
 TEST_F(AssetsManifestTest, ListsExactlyTheShippedIdsWithTheirTypes) {
     Assets::initialize();
     ASSERT_TRUE(Assets::initialized);
-    EXPECT_EQ(Assets::resourceNames.size(), 120u);
-    EXPECT_EQ(Assets::resourceTypes.size(), 120u);
+    EXPECT_EQ(Assets::resourceNames.size(), 133u);
+    EXPECT_EQ(Assets::resourceTypes.size(), 133u);
 
     std::map<std::string, int> perType;
     for (const auto& [id, type] : kExpected) {
@@ -207,10 +220,10 @@ TEST_F(AssetsManifestTest, ListsExactlyTheShippedIdsWithTheirTypes) {
         EXPECT_EQ(Assets::resourceNames.at(id), id);
         ++perType[type];
     }
-    EXPECT_EQ(perType["image"], 88);
+    EXPECT_EQ(perType["image"], 101);
     EXPECT_EQ(perType["font"], 1);
     EXPECT_EQ(perType["levels"], 31);
-    EXPECT_EQ(Assets::idsOfType("image").size(), 88u);
+    EXPECT_EQ(Assets::idsOfType("image").size(), 101u);
     EXPECT_EQ(Assets::idsOfType("levels").size(), 31u);
     EXPECT_TRUE(Assets::idsOfType("sound").empty());
     EXPECT_TRUE(Assets::idsOfType("music").empty());

@@ -27,14 +27,14 @@ TEST(LevelSpeedBound, AbsurdMonsterSpeedsRunAtTheBound) {
         int perStep;  // pixels per step along x
     };
     const Case cases[] = {
-        {R"(<l><Entities><theMonster defSpeed="1e9"/></Entities></l>)", -kBound},
-        {R"(<l><Entities><theMonster defSpeed="1e9" initDir="1"/></Entities></l>)", kBound},
-        {R"(<l><Entities><theMonster defSpeed="-1e9"/></Entities></l>)", kBound},
-        {R"(<l><Entities><theMonster defSpeed="1e308" initDir="1"/></Entities></l>)", kBound},
+        {R"(<l width="60000" height="30"><Entities><theMonster x="30000" defSpeed="1e9"/></Entities></l>)", -kBound},
+        {R"(<l width="60000" height="30"><Entities><theMonster x="30000" defSpeed="1e9" initDir="1"/></Entities></l>)", kBound},
+        {R"(<l width="60000" height="30"><Entities><theMonster x="30000" defSpeed="-1e9"/></Entities></l>)", kBound},
+        {R"(<l width="60000" height="30"><Entities><theMonster x="30000" defSpeed="1e308" initDir="1"/></Entities></l>)", kBound},
         // Beyond a double's range: infinity.
-        {R"(<l><Entities><theMonster defSpeed="1e99999"/></Entities></l>)", -kBound},
+        {R"(<l width="60000" height="30"><Entities><theMonster x="30000" defSpeed="1e99999"/></Entities></l>)", -kBound},
         // Not a number: it stands.
-        {R"(<l><Entities><theMonster defSpeed="inf" initDir="1"/></Entities></l>)", 0},
+        {R"(<l width="60000" height="30"><Entities><theMonster x="30000" defSpeed="inf" initDir="1"/></Entities></l>)", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "game/TheWorld.h"
+#include "game/objects/LaserGate.h"
+#include "tessel/Entity.h"
+#include "tessel/Object.h"
+#include "tessel/TSL.h"
+#include "tessel/World.h"
 #include "tools/replay/ReplayDriver.h"
 
 TEST(ReplayScript, ParsesCommandsSkippingCommentsAndBlankLines) {
@@ -92,4 +101,55 @@ TEST(ReplayDriver, AFileCommandStartsALevelNoIdReaches) {
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "line 2: no level file \"levels/nowhere.oel\"");
     }
+}
+
+namespace {
+
+// Every registered switch target of the current level with its on/off state
+// ("-" for a target without one), in id order.
+std::vector<std::string> switchTargets() {
+    std::vector<std::string> out;
+    TheWorld::switchArray.forEachIn(0, INT_MAX, [&out](tessel::Entity& e) {
+        const tessel::Value state = e.getMember("objState");
+        out.push_back(e.className() + " " + std::to_string(static_cast<int>(e.x)) + "," +
+                      std::to_string(static_cast<int>(e.y)) + " " +
+                      (tessel::isNull(state) ? "-" : tessel::toText(state)));
+    });
+    return out;
+}
+
+}  // namespace
+
+TEST(ReplayDriver, ALevelStartedFromAnotherLevelStartsAsAFreshLoadDoes) {
+    const int level4 = 15, level5 = 16;
+    std::vector<std::string> fresh;
+    {
+        replay::Driver driver;
+        driver.step();
+        driver.startLevel(level5);
+        driver.step();
+        ASSERT_EQ(driver.currentLevel(), level5);
+        fresh = switchTargets();
+    }
+    ASSERT_FALSE(fresh.empty());
+
+    // Level4's plate over ids 1 and 2 writes its default (off) in every step
+    // that nothing stands on it; Level5's laser under id 1 starts on.
+    replay::Driver driver;
+    driver.step();
+    driver.startLevel(level4);
+    for (int i = 0; i < 5; ++i) driver.step();
+    ASSERT_EQ(driver.currentLevel(), level4);
+    const std::shared_ptr<tessel::World> left = tessel::TSL::getWorld();
+    driver.startLevel(level5);
+    EXPECT_EQ(driver.currentLevel(), level4);
+    EXPECT_EQ(driver.pendingLevel(), level5);
+    driver.step();
+    ASSERT_EQ(driver.currentLevel(), level5);
+    auto laser = std::dynamic_pointer_cast<LaserGate>(TheWorld::switchArray.get(1));
+    ASSERT_TRUE(laser);
+    EXPECT_TRUE(laser->objState);
+    EXPECT_EQ(switchTargets(), fresh);
+    // The world left behind is handed back as it was, should anything show it again.
+    EXPECT_TRUE(left->active);
 }

@@ -6,6 +6,9 @@
 #include "canvas.h"
 #include "pixel_font.h"
 
+#include <string>
+#include <vector>
+
 namespace artgen {
 
 constexpr int kTile = 30;
@@ -22,6 +25,7 @@ Canvas doorShutter(bool horizontal); // 30 x 60 or 60 x 30
 Canvas leverSwitch(bool on);         // 30 x 30
 Canvas pressurePlate();              // 60 x 30
 Canvas portalDoor();                 // 30 x 30
+Canvas trapMark(int dir);            // 30 x 30, over the wall a trap spike of that spikeDir rests in
 
 // Gates (gates.cpp). Vertical pictures are 4 x 30; horizontal ones are the
 // same picture turned a quarter counter-clockwise.
@@ -60,6 +64,7 @@ void drawArrow(Canvas& c, int cx, int cy, Arrow arrow, Colour col);
 
 // Lesson pictures (lessons.cpp); `id` is e.g. "1_1".
 Canvas lesson(const std::string& id, const PixelFont& font);
+const std::vector<std::string>& lessonIds();
 
 // Engine pictures (engine_art.cpp).
 Canvas consoleIcon(const std::string& name); // debug, output, play, pause, step

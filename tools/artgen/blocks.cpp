@@ -259,4 +259,20 @@ Canvas portalDoor() {
     return p;
 }
 
+// Drawn over the wall tile a trap spike rests in: the slots its three points
+// come out of, on the face it shoots from, each with the glint of a point
+// inside and a crack or two in the bricks around it. Plain floor has none.
+Canvas trapMark(int dir) {
+    Canvas m(kTile, kTile);
+    for (int tip : {6, 15, 24}) {
+        m.polygon({{tip - 3.0, 0}, {tip + 3.0, 0}, {tip + 0.5, 6}}, pal::ink);
+        m.px(tip, 1, pal::steelLight);
+        m.px(tip, 2, pal::steel);
+        m.line(tip - 3, 1, tip - 5, 4, pal::shadow);
+        m.line(tip + 3, 1, tip + 4, 5, pal::shadow);
+    }
+    static constexpr int kTurns[] = {1, 0, 3, 2};  // as the spikes: left, up, right, down
+    return m.rotated(kTurns[dir & 3]);
+}
+
 }  // namespace artgen

@@ -4,10 +4,12 @@
 
 #include "art.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace artgen {
@@ -30,6 +32,10 @@ public:
     Canvas take() { return std::move(c_); }
 
     void text(int x, int y, const std::string& s, Colour col = pal::white) {
+        // A line that runs off the board would be cut without a word.
+        if (x + PixelFont::inkWidth(s, 16) > c_.width() - 4 ||
+            y + PixelFont::capHeight(16) > c_.height() - 4)
+            throw std::logic_error("lesson text off its board: " + s);
         font_.draw(c_, s, x, y, 16, col);
     }
     void sprite(const Canvas& s, int x, int y, double alpha = 1.0) { c_.blit(s, x, y, alpha); }
@@ -111,18 +117,28 @@ Canvas strobeLesson(const PixelFont& f) {
     return b.take();
 }
 
+// Level2's first flashing things are lasers, drawn red like the lasers that
+// always kill: the lesson shows one blinking beside the cyan pieces, so a
+// player knows both by what they see.
 Canvas cyanLesson(const PixelFont& f) {
-    Board b(236, 100, f);
-    b.text(8, 8, "cyan: only in the flash", pal::cyanLight);
-    // The same pieces in the flash and between flashes.
-    const Canvas wall = wallTile(1), spike = spikeTile(1);
-    b.sprite(wall, 10, 30);
-    b.sprite(spike, 42, 30);
-    b.text(10, 68, "flash");
-    b.sprite(wall, 130, 30, 0.15);
-    b.sprite(spike, 162, 30, 0.15);
-    b.text(130, 68, "dark", pal::steel);
-    b.text(8, 84, "seen and deadly then");
+    Board b(236, 108, f);
+    b.text(8, 6, "blinking or cyan:", pal::cyanLight);
+    b.text(8, 20, "only in the flash", pal::cyanLight);
+    const Canvas wall = wallTile(1), spike = spikeTile(1), nub = gateEndNub();
+    // In the flash: the beam is lit between its ends.
+    b.sprite(nub, 12, 34);
+    b.sprite(laserBeam(false), 12, 38);
+    b.sprite(nub, 12, 68);
+    b.sprite(wall, 24, 38);
+    b.sprite(spike, 56, 38);
+    b.text(10, 74, "flash");
+    // Between flashes: the ends stay, the beam is gone.
+    b.sprite(nub, 132, 34);
+    b.sprite(nub, 132, 68);
+    b.sprite(wall, 144, 38, 0.15);
+    b.sprite(spike, 176, 38, 0.15);
+    b.text(130, 74, "dark", pal::steel);
+    b.text(8, 90, "seen and deadly then");
     return b.take();
 }
 
@@ -210,14 +226,32 @@ Canvas plateLesson(const PixelFont& f) {
 Canvas laserLesson(const PixelFont& f) {
     Board b(228, 84, f);
     const Canvas nub = gateEndNub(), beam = laserBeam(false);
-    b.sprite(nub, 16, 8);
-    b.sprite(beam, 16, 12);
-    b.sprite(beam, 16, 42);
-    b.sprite(nub, 16, 72);
-    b.sprite(leverSwitch(false), 30, 46);
+    b.sprite(nub, 10, 8);
+    b.sprite(beam, 10, 12);
+    b.sprite(beam, 10, 42);
+    b.sprite(nub, 10, 72);
+    // Lasers also lie flat across shafts.
+    b.sprite(nub, 22, 14);
+    b.sprite(laserBeam(true), 26, 14);
+    b.sprite(nub, 56, 14);
+    b.sprite(leverSwitch(false), 26, 46);
     b.text(72, 16, "lasers kill", pal::redLight);
     b.text(72, 38, "a lever can");
     b.text(72, 54, "switch them off");
+    return b.take();
+}
+
+// A player who starts cyan or leaves a cyan filter: what spares it and what
+// does not.
+Canvas cyanHeroLesson(const PixelFont& f) {
+    Board b(200, 92, f);
+    b.sprite(playerSprite(1), 17, 12);
+    b.sprite(spikeTile(0), 8, 44);
+    b.text(52, 8, "you in cyan:", pal::cyanLight);
+    b.text(52, 24, "spikes, lasers and");
+    b.text(52, 40, "shots spare you");
+    b.text(52, 56, "between flashes");
+    b.text(52, 74, "monsters never do", pal::redLight);
     return b.take();
 }
 
@@ -272,20 +306,215 @@ Canvas monsterLesson(const PixelFont& f) {
     return b.take();
 }
 
+Canvas keyHatchLesson(const PixelFont& f) {
+    Board b(236, 84, f);
+    b.sprite(keyTile(), 30, 2);
+    b.sprite(playerSprite(0), 18, 14);
+    b.sprite(doorShutter(true), 8, 40);
+    b.arrow(38, 76, Arrow::Down, pal::gold);
+    b.text(80, 14, "a hatch opens");
+    b.text(80, 30, "when you stand");
+    b.text(80, 46, "on it with");
+    b.text(80, 62, "the key");
+    return b.take();
+}
+
+Canvas flatGatesLesson(const PixelFont& f) {
+    Board b(224, 84, f);
+    const Canvas floor = checkBar(0, 1).rotated(1);
+    // The white hero stands on the cyan bar; the cyan one drops through.
+    b.sprite(playerSprite(0), 17, 18);
+    b.sprite(floor, 8, 44);
+    b.sprite(floor, 50, 44);
+    b.sprite(playerSprite(1), 59, 50);
+    b.arrow(82, 62, Arrow::Down, pal::cyanLight);
+    b.text(100, 14, "check floors");
+    b.text(100, 30, "let only their");
+    b.text(100, 46, "colour drop");
+    b.text(100, 62, "through");
+    return b.take();
+}
+
+// One row per colour of gun: the gun, what it sends, and what that does.
+void gunRow(Board& b, int y, const Canvas& gun, const Canvas& sent, int sentX,
+            const std::string& what, Colour col) {
+    b.sprite(gun, 8, y);
+    b.sprite(sent, sentX, y);
+    b.text(sentX + sent.width() + 8, y + 10, what, col);
+}
+
+Canvas launcherColoursLesson(const PixelFont& f) {
+    Board b(260, 110, f);
+    gunRow(b, 6, wallGunBlock(1), oneShotPlatform(1), 40, "hidden but solid", pal::cyanLight);
+    gunRow(b, 40, wallGunBlock(2), oneShotPlatform(2), 40, "moves in flash", pal::orangeLight);
+    // Green and violet launchers send the plain platform of the grey one.
+    b.sprite(wallGunBlock(3), 8, 74);
+    b.sprite(wallGunBlock(4), 40, 74);
+    b.sprite(oneShotPlatform(0), 72, 74, 0.9);
+    b.text(140, 84, "plain ones");
+    return b.take();
+}
+
+// The mark that a trap spike's cell carries in the level, on a floor tile.
+Canvas trappedFloor(int dir) {
+    Canvas c(kTile, kTile);
+    c.blit(wallTile(0), 0, 0);
+    c.blit(trapMark(dir), 0, 0);
+    return c;
+}
+
+Canvas trapLesson(const PixelFont& f) {
+    Board b(240, 92, f);
+    b.sprite(trappedFloor(1), 8, 56);
+    b.arrow(50, 71, Arrow::Right, pal::red);
+    b.sprite(trappedFloor(1), 60, 56);
+    b.sprite(spikeTile(0), 60, 26);
+    b.text(104, 10, "slits in a floor", pal::redLight);
+    b.text(104, 26, "or ceiling:");
+    b.text(104, 42, "a spike shoots");
+    b.text(104, 58, "out on a beat");
+    return b.take();
+}
+
+Canvas movingSpikeLesson(const PixelFont& f) {
+    Board b(236, 96, f);
+    // A shuttling spike, points down: its flat back carries the hero.
+    b.sprite(playerSprite(0), 23, 10);
+    b.sprite(spikeFacing(3), 14, 36);
+    b.arrow(8, 51, Arrow::Left);
+    b.arrow(50, 51, Arrow::Right);
+    // A crusher under a ceiling.
+    b.sprite(wallTile(0), 66, 6);
+    b.sprite(spikeFacing(3), 66, 36);
+    b.arrow(100, 42, Arrow::Up);
+    b.arrow(100, 60, Arrow::Down);
+    b.text(116, 10, "moving spikes", pal::redLight);
+    b.text(116, 26, "ride the flat");
+    b.text(116, 42, "back; pass a");
+    b.text(116, 58, "crusher while");
+    b.text(116, 74, "it is up");
+    return b.take();
+}
+
+Canvas resetLesson(const PixelFont& f) {
+    Board b(220, 92, f);
+    b.sprite(leverSwitch(false), 8, 40);
+    b.cap(14, 70, "E");
+    // A lift sent back up to where it started.
+    b.sprite(wallTile(0), 54, 8, 0.35);
+    b.dots(69, 56, 69, 40, 4, pal::steelLight);
+    b.arrow(69, 38, Arrow::Up);
+    b.sprite(wallTile(0), 54, 58);
+    b.text(96, 10, "a reset lever");
+    b.text(96, 26, "puts what it");
+    b.text(96, 42, "drives back");
+    b.text(96, 58, "where it began");
+    return b.take();
+}
+
+Canvas turretColoursLesson(const PixelFont& f) {
+    Board b(248, 92, f);
+    gunRow(b, 3, wallGunBlock(1), projectileOrb(1), 40, "safe between flashes", pal::cyanLight);
+    gunRow(b, 31, wallGunBlock(2), projectileOrb(2), 40, "hang between flashes", pal::orangeLight);
+    // Green and violet turrets shoot the plain shot of the grey one.
+    b.sprite(wallGunBlock(3), 8, 59);
+    b.sprite(wallGunBlock(4), 40, 59);
+    b.sprite(projectileOrb(0), 72, 59);
+    b.text(110, 69, "plain shots");
+    return b.take();
+}
+
+Canvas monsterGunLesson(const PixelFont& f) {
+    Board b(244, 88, f);
+    b.sprite(wallGunBlock(0), 8, 8);
+    b.arrow(44, 30, Arrow::Down);
+    b.sprite(monsterSprite(0), 30, 40);
+    b.sprite(monsterSprite(0), 70, 40);
+    b.sprite(pressurePlate(), 60, 58, 0.9);
+    b.text(140, 10, "guns send");
+    b.text(140, 26, "monsters;");
+    b.text(140, 42, "monsters");
+    b.text(140, 58, "press plates");
+    return b.take();
+}
+
+// Two lanes, one hero in each, both walking the same way.
+Canvas twinsLesson(const PixelFont& f) {
+    Board b(176, 120, f);
+    for (int lane : {0, 1}) {
+        const int floor = 32 + lane * 32;
+        b.canvas().hline(6, floor, 28, pal::steel);
+        b.sprite(playerSprite(0), 10, floor - 26);
+        b.arrow(30, floor - 13, Arrow::Right);
+    }
+    b.text(44, 8, "your twin");
+    b.text(44, 24, "copies you;");
+    b.text(44, 40, "E acts for both");
+    const int w = b.cap(8, 68, "R");
+    b.text(8 + w + 8, 72, "acts once for");
+    b.text(8, 90, "each twin, so the");
+    b.text(8, 104, "strobe stays off", pal::orangeLight);
+    return b.take();
+}
+
+Canvas strobeSwitchLesson(const PixelFont& f) {
+    Board b(200, 110, f);
+    b.sprite(leverSwitch(false), 8, 6);
+    b.cap(42, 11, "E");
+    b.sprite(spikeTile(0), 66, 6);
+    b.arrow(104, 21, Arrow::Right, pal::cyan);
+    b.sprite(spikeTile(1), 112, 6);
+    b.text(8, 44, "some levers give");
+    b.text(8, 60, "what they drive,");
+    b.text(8, 76, "or its shots,");
+    b.text(8, 92, "a new colour", pal::cyanLight);
+    return b.take();
+}
+
 }  // namespace
 
-Canvas lesson(const std::string& id, const PixelFont& font) {
-    static const std::map<std::string, std::function<Canvas(const PixelFont&)>> kLessons{
+namespace {
+
+using LessonTable = std::map<std::string, std::function<Canvas(const PixelFont&)>>;
+
+const LessonTable& lessons() {
+    static const LessonTable kLessons{
         {"1_1", moveLesson},    {"1_2", jumpLesson},     {"1_3", climbLesson},
         {"1_4", portalLesson},  {"2_1", strobeLesson},   {"2_2", cyanLesson},
         {"2_3", rateLesson},    {"2_4", orangeLesson},   {"2_5", spikeLesson},
         {"3_1", leverLesson},   {"3_2", keyLesson},      {"4_1", springLesson},
         {"4_2", plateLesson},   {"5_1", laserLesson},    {"6_1", gatesLesson},
         {"7_1", launcherLesson}, {"9_1", turretLesson},  {"10_1", monsterLesson},
+        {"3_3", keyHatchLesson}, {"5_2", cyanHeroLesson}, {"6_2", flatGatesLesson},
+        {"7_2", launcherColoursLesson}, {"8_1", trapLesson}, {"8_2", movingSpikeLesson},
+        {"8_3", resetLesson}, {"9_2", turretColoursLesson}, {"10_2", monsterGunLesson},
+        {"11_1", twinsLesson}, {"12_1", strobeSwitchLesson},
     };
-    const auto it = kLessons.find(id);
-    if (it == kLessons.end()) throw std::invalid_argument("no lesson " + id);
+    return kLessons;
+}
+
+}  // namespace
+
+Canvas lesson(const std::string& id, const PixelFont& font) {
+    const auto it = lessons().find(id);
+    if (it == lessons().end()) throw std::invalid_argument("no lesson " + id);
     return it->second(font);
+}
+
+const std::vector<std::string>& lessonIds() {
+    static const std::vector<std::string> kIds = [] {
+        std::vector<std::string> ids;
+        for (const auto& entry : lessons()) ids.push_back(entry.first);
+        // In level order ("2_1" before "10_1"), as the review sheet shows them.
+        auto key = [](const std::string& id) {
+            const auto cut = id.find('_');
+            return std::pair{std::stoi(id.substr(0, cut)), std::stoi(id.substr(cut + 1))};
+        };
+        std::sort(ids.begin(), ids.end(),
+                  [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+        return ids;
+    }();
+    return kIds;
 }
 
 }  // namespace artgen

@@ -78,9 +78,11 @@ std::vector<Picture> catalogue(const PixelFont& font) {
     add("guideLine", guideLine);
     add("levelSelectButton", levelButtonFrame);
     add("gui/instructions/level_select", [&font] { return levelSelectScreen(font); });
-    for (const char* id : {"1_1", "1_2", "1_3", "1_4", "2_1", "2_2", "2_3", "2_4", "2_5", "3_1",
-                           "3_2", "4_1", "4_2", "5_1", "6_1", "7_1", "9_1", "10_1"})
-        add(std::string("gui/instructions/") + id, [&font, id] { return lesson(id, font); });
+    for (const std::string& id : lessonIds())
+        add("gui/instructions/" + id, [&font, id] { return lesson(id, font); });
+    // The tells of trap spikes at rest, which levels place over their cells.
+    for (int dir : {1, 3})
+        add("gui/instructions/trap_" + std::to_string(dir), [dir] { return trapMark(dir); });
 
     // Engine.
     for (const char* icon : {"debug", "output", "play", "pause", "step"})

@@ -29,10 +29,13 @@ changes:
 
     variant Level10.map mirror
     set pressureSwitch defaultState=False
+    drop TutorialGraphic graphicID=10_1
 
 "mirror" turns the level round left to right (see mirror below), "harmless"
 takes out everything that can kill the player (see harmless below); "set"
-lines then change an attribute of every node of a kind.
+lines then change an attribute of every node of a kind, and "drop" lines
+take out the decorations that match every attribute given (a lesson about
+something the variant took out).
 
 With -o, each MAP is written to LEVELS_DIR under its own name (X.map to
 X.oel): `levelgen.py -o assets/levels tools/levelgen/maps/Level10*.map`
@@ -141,7 +144,7 @@ def require(kind, attrs, wanted, line_no):
 
 def parse_map(text):
     grid, legend, nodes, background = [], {}, [], []
-    variant, changes = None, []
+    variant, changes, drops = None, [], []
     in_grid = False
     for line_no, raw in enumerate(text.split("\n"), 1):
         if in_grid:
@@ -187,6 +190,10 @@ def parse_map(text):
             if unknown:
                 raise MapError(f"line {line_no}: {words[1]} has no attribute {', '.join(unknown)}")
             changes.append((words[1], attrs, line_no))
+        elif words[0] == "drop":
+            if len(words) < 3 or words[1] not in BACKGROUND_KINDS:
+                raise MapError(f"line {line_no}: drop {'|'.join(BACKGROUND_KINDS)} attr=value...")
+            drops.append((words[1], parse_attrs(words[2:], line_no), line_no))
         else:
             raise MapError(f"line {line_no}: unknown line {words[0]!r}")
     if in_grid:
@@ -195,9 +202,9 @@ def parse_map(text):
         raise MapError("a variant takes its grid from the map it names")
     if not grid and not variant:
         raise MapError("no grid")
-    if changes and not variant:
-        raise MapError("set lines belong to variants")
-    return grid, legend, nodes, background, variant, changes
+    if (changes or drops) and not variant:
+        raise MapError("set and drop lines belong to variants")
+    return grid, legend, nodes, background, variant, changes + drops
 
 
 def build(text, folder=None):
@@ -220,6 +227,13 @@ def build(text, folder=None):
         for t in transforms:
             solids, placed, background = TRANSFORMS[t](columns, solids, placed, background)
         for kind, attrs, line_no in changes:
+            if kind in BACKGROUND_KINDS:  # a drop line: no node kind is a decoration kind
+                kept = [b for b in background
+                        if b[0] != kind or any(b[1].get(k) != v for k, v in attrs.items())]
+                if len(kept) == len(background):
+                    raise MapError(f"line {line_no}: the level has no such {kind}")
+                background = kept
+                continue
             hits = [a for k, a, _ in placed if k == kind]
             if not hits:
                 raise MapError(f"line {line_no}: the level has no {kind}")

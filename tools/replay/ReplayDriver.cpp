@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "tessel/Screen.h"
 #include "tessel/TSL.h"
+#include "tessel/World.h"
 #include "tessel/utils/Input.h"
 #include "tessel/utils/Key.h"
 
@@ -182,6 +183,10 @@ void Driver::step(const std::vector<platform::RawEvent>& events) {
         platform::Lib::poll();
         if (platform::Lib::closed()) return;
     }
+    if (leaving_ && TSL::getWorld() != leaving_) {
+        leaving_->active = leavingWasActive_;
+        leaving_.reset();
+    }
 }
 
 int Driver::currentLevel() const {
@@ -194,7 +199,22 @@ int Driver::pendingLevel() const {
     return w ? w->levelID : -1;
 }
 
-void Driver::startLevel(int id) { TSL::setWorld(std::make_shared<TheWorld>(id)); }
+void Driver::begin(const std::shared_ptr<tessel::World>& level) {
+    // A hub button or a portal starts a level from inside a step, after the
+    // objects of the world being left have acted, and the engine switches at
+    // the end of that step. Here the whole step is still ahead, and the level
+    // made has already taken the game-wide tables (switches, checkpoints, the
+    // player): the world being left would act on them for one more step, its
+    // plates writing into the new level's switches. So it sits that step out.
+    const std::shared_ptr<tessel::World> current = TSL::getWorld();
+    TSL::setWorld(level);
+    if (!current || current == level || current == leaving_) return;
+    leaving_ = current;
+    leavingWasActive_ = current->active;
+    current->active = false;
+}
+
+void Driver::startLevel(int id) { begin(std::make_shared<TheWorld>(id)); }
 
 bool Driver::startLevelFile(const std::string& asset) {
     auto bytes = Assets::getBytes(asset);
@@ -202,7 +222,7 @@ bool Driver::startLevelFile(const std::string& asset) {
     // As the hub starts a level, with the file's bytes in place of an id.
     auto world = std::make_shared<TheWorld>(0);
     world->loadLevel(*bytes);
-    TSL::setWorld(world);
+    begin(world);
     return true;
 }
 

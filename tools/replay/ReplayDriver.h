@@ -29,6 +29,7 @@
 #include "platform/Backend.h"
 
 namespace platform::headless { class HeadlessBackend; }
+namespace tessel { class World; }
 class Main;
 
 namespace replay {
@@ -71,17 +72,26 @@ public:
     // (-1 when no switch is pending or the pending world is not a level).
     int currentLevel() const;
     int pendingLevel() const;
-    // Starts the level with that id, as the hub does.
+    // Starts the level with that id, as the hub does: it is made now and
+    // becomes current at the end of the next step, the first step it plays
+    // being the one after. The world being left sits that step out.
     void startLevel(int id);
-    // Starts the level of a listed level file (its id reads 0); false when
-    // the asset list has no such file.
+    // Starts the level of a listed level file (its id reads 0) in the same
+    // way; false when the asset list has no such file.
     bool startLevelFile(const std::string& asset);
 
     platform::headless::HeadlessBackend& backend() { return *backend_; }
 
 private:
+    // Makes `level` the world that the next step switches to.
+    void begin(const std::shared_ptr<tessel::World>& level);
+
     std::shared_ptr<platform::headless::HeadlessBackend> backend_;
     std::shared_ptr<Main> main_;
+    // The world a level start is leaving, held inactive until the engine has
+    // switched away from it, and whether it was active before.
+    std::shared_ptr<tessel::World> leaving_;
+    bool leavingWasActive_ = false;
 };
 
 }  // namespace replay

@@ -53,12 +53,17 @@ void MovingMonsterGun::update() {
         // took away in this step releases nothing.
         tessel::World* w = getWorld();
         if (w && (TheWorld::monsterCount < maxLimit || maxLimit == 0)) {
-            TheWorld::monsterCount += 1;
-            const double tile = TheWorld::tileRes;
-            w->add(TheMonster::release((x + 1) / tile, y / tile, projectileStrobeMode, getLayer(), startDir,
-                                       monsterSpeed));
+            sent.sendIfRoom([&] {
+                TheWorld::monsterCount += 1;
+                const double tile = TheWorld::tileRes;
+                auto monster = TheMonster::release((x + 1) / tile, y / tile, projectileStrobeMode, getLayer(),
+                                                   startDir, monsterSpeed);
+                w->add(monster);
+                return monster;
+            });
         }
-        // A release refused by the limit still restarts the timer.
+        // A release refused by the limit, or by the bound on what one gun has
+        // out, still restarts the timer.
         frameCounter = 0;
     }
 }

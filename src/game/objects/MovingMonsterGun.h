@@ -11,6 +11,8 @@
 #include <string>
 
 #include "game/objects/MovingWall.h"
+#include "game/objects/SentOut.h"
+#include "game/objects/TheMonster.h"
 
 class MovingMonsterGun : public MovingWall {
 public:
@@ -41,4 +43,7 @@ public:
     double monsterSpeed = 0;
     // The level-wide monster count below which it releases; 0: no limit.
     int maxLimit = 1;
+    // Its monsters still alive: at most kMostOutPerGun, a gun without a
+    // limit included.
+    SentOut<TheMonster> sent;
 };

@@ -30,7 +30,8 @@ MovingProjectileGun::MovingProjectileGun(int x, int y, int spawnRate, int endX, 
     frameCounter = initialTimer;
     gunbody::initShared(*this, gunEndX, gunEndY, gunSpeed, strobe, platformStrobe, spawnRate, layer,
                         "ProjectileGun");
-    moveSpeed = speed;
+    // A missing speed (not a number) is 0, as for every other speed.
+    moveSpeed = platform::finiteOrZero(speed);
     this->endX = endX;
     this->endY = endY;
     // Summed in floating point: level values far out saturate, not wrap.
@@ -64,8 +65,12 @@ void MovingProjectileGun::update() {
         aim();
         // A gun taken out of its world in this step has nowhere to fire.
         if (tessel::World* w = getWorld()) {
-            w->add(Projectile::fire(platform::truncToInt(x), platform::truncToInt(y), destX, destY,
-                                                moveSpeed, projectileStrobeMode, getLayer()));
+            sent.sendIfRoom([&] {
+                auto shot = Projectile::fire(platform::truncToInt(x), platform::truncToInt(y), destX, destY,
+                                             moveSpeed, projectileStrobeMode, getLayer());
+                w->add(shot);
+                return shot;
+            });
         }
         frameCounter = 0;
     }

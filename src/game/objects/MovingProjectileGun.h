@@ -10,6 +10,8 @@
 #include <string>
 
 #include "game/objects/MovingWall.h"
+#include "game/objects/Projectile.h"
+#include "game/objects/SentOut.h"
 
 class MovingProjectileGun : public MovingWall {
 public:
@@ -42,6 +44,8 @@ public:
     // The destination's offset from the gun, in tiles.
     int endX = 0;
     int endY = 0;
+    // Its shots still in flight.
+    SentOut<Projectile> sent;
 
 private:
     void aim();

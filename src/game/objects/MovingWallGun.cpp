@@ -49,8 +49,10 @@ void MovingWallGun::update() {
     if (spawnInterval <= frameCounter && spawnInterval != 0) {
         // A gun a laser took away in this step has no world to send into.
         if (tessel::World* w = getWorld()) {
-            WallGun::sendWall(*w, x, y, gunMoveRangeX, gunMoveSpeedX, gunMoveRangeY, gunMoveSpeedY, moveDirX,
-                              moveDirY, projectileStrobeMode, getLayer());
+            sent.sendIfRoom([&] {
+                return WallGun::sendWall(*w, x, y, gunMoveRangeX, gunMoveSpeedX, gunMoveRangeY, gunMoveSpeedY,
+                                         moveDirX, moveDirY, projectileStrobeMode, getLayer());
+            });
         }
         frameCounter = 0;
     }

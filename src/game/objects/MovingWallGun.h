@@ -10,6 +10,8 @@
 #include <string>
 
 #include "game/objects/MovingWall.h"
+#include "game/objects/OneShotWall.h"
+#include "game/objects/SentOut.h"
 
 class MovingWallGun : public MovingWall {
 public:
@@ -46,4 +48,6 @@ public:
     int gunMoveRangeY = 0;
     double gunMoveSpeedX = 0;
     double gunMoveSpeedY = 0;
+    // Its walls still about.
+    SentOut<OneShotWall> sent;
 };

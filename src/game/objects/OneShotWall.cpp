@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/TheWorld.h"
+#include "game/objects/LevelArea.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "platform/convert.h"
@@ -111,6 +112,10 @@ bool OneShotWall::gateOpen() const { return strobeMode != 2 || TheWorld::strobeS
 
 void OneShotWall::update() {
     Entity::update();
+    if (!LevelArea::holds(x, y)) {
+        if (tessel::World* w = getWorld()) w->remove(std::static_pointer_cast<tessel::Entity>(shared_from_this()));
+        return;
+    }
     const bool pulse = TheWorld::strobeState;
     visible = !(strobeMode == 1 && !pulse);
 

@@ -5,6 +5,7 @@
 // it pushes and carries the player and monsters like a moving wall, with a
 // reduced contact procedure (no side push).
 
+#include <cstdint>
 #include <memory>
 
 #include "game/objects/Spares.h"
@@ -58,6 +59,8 @@ public:
     int strobeMode = 0;
     // Null for a mode without a picture.
     std::shared_ptr<tessel::graphics::Image> img;
+    // The gun that sent it last tells it by this (see SentOut).
+    std::uint64_t sentNo = 0;
 
 private:
     // The constructor's work again, on a wall that has left its world.

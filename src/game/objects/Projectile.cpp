@@ -1,6 +1,7 @@
 #include "game/objects/Projectile.h"
 
 #include "game/TheWorld.h"
+#include "game/objects/LevelArea.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "platform/convert.h"
@@ -111,6 +112,12 @@ void Projectile::update() {
     // leaves at the end of the step and does nothing more.
     tessel::World* w = getWorld();
     if (!w || isRemoved) return;
+    if (!LevelArea::holds(x, y)) {
+        // Whatever its mode: out there it can meet nothing any more.
+        isRemoved = true;
+        w->remove(std::static_pointer_cast<tessel::Entity>(shared_from_this()));
+        return;
+    }
 
     const bool pulse = TheWorld::strobeState;
     // A shot without a picture (a mode past 2) has nothing to fade.

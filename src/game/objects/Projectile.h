@@ -4,6 +4,7 @@
 // crossing shots, and removes itself at its destination. It never hides: a
 // mode-1 shot fades between pulses instead.
 
+#include <cstdint>
 #include <memory>
 
 #include "game/objects/Spares.h"
@@ -50,6 +51,8 @@ public:
     // Null for a mode without a picture.
     std::shared_ptr<tessel::graphics::Image> img;
     bool isRemoved = false;
+    // The gun that sent it last tells it by this (see SentOut).
+    std::uint64_t sentNo = 0;
 
 private:
     // The constructor's work again, on a projectile that has left its world.

@@ -42,7 +42,8 @@ ProjectileGun::ProjectileGun(int x, int y, int spawnRate, int endX, int endY, do
     // Summed in floating point: level values far out saturate, not wrap.
     destX = platform::truncToInt(static_cast<double>(x) + endX);
     destY = platform::truncToInt(static_cast<double>(y) + endY);
-    moveSpeed = speed;
+    // A missing speed (not a number) is 0, as for every other speed.
+    moveSpeed = platform::finiteOrZero(speed);
     strobeMode = platformStrobe;
     projectileStrobeMode = strobe;
     if (isOff == "True") objState = false;
@@ -79,8 +80,12 @@ void ProjectileGun::update() {
     if (spawnInterval <= frameCounter) {
         // A gun taken out of its world in this step has nowhere to fire.
         if (tessel::World* w = getWorld()) {
-            w->add(Projectile::fire(platform::truncToInt(x), platform::truncToInt(y), destX,
-                                                destY, moveSpeed, projectileStrobeMode, getLayer()));
+            sent.sendIfRoom([&] {
+                auto shot = Projectile::fire(platform::truncToInt(x), platform::truncToInt(y), destX, destY,
+                                             moveSpeed, projectileStrobeMode, getLayer());
+                w->add(shot);
+                return shot;
+            });
         }
         frameCounter = 0;
     }

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "game/objects/LeverStock.h"
+#include "game/objects/Projectile.h"
+#include "game/objects/SentOut.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
@@ -42,6 +44,8 @@ public:
     double frameCounter = 0;
     // Null for a mode without a picture.
     std::shared_ptr<tessel::graphics::Image> img;
+    // Its shots still in flight.
+    SentOut<Projectile> sent;
 
 private:
     // Makes, with the level, the shots of `mode` it has out at once.

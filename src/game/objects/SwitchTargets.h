@@ -18,33 +18,32 @@ namespace switchtargets {
 
 inline constexpr const char* kUnusedId = "Exception! Switch is referencing an unused switchID.";
 
-// Calls `act(target)` for each registered id from `start` to `end`; an empty
-// id is reported and passed over. The ids are counted in 64 bits, so a range
-// up to the largest id ends. Ids that can hold nothing (below 0, or past the
-// highest id registered) are reported once for each such run, not once per
-// id: a level file may ask for billions of them. Past the highest the walk
-// stops.
+// Calls `act(target)` for each registered id from `start` to `end`, in
+// increasing order. Empty ids are reported once for each run of them, not
+// once per id: a level file may ask for billions, so the work follows the
+// ids registered in the range, never its width. Ids below 0 can hold nothing
+// and make a run of their own; a run of one id is one report, as it always
+// was. The ids are counted in 64 bits, so a range up to the largest id ends.
 template <class Act>
 void walk(int start, int end, Act&& act) {
+    if (start > end) return;
     const int64_t last = end;
     int64_t id = start;
-    if (id > last) return;
     if (id < 0) {
         tessel::TSL::logItems(kUnusedId);
         id = 0;
     }
-    const int64_t length = TheWorld::switchArray.length();
-    for (; id <= last; ++id) {
-        if (id >= length) {
+    while (id <= last) {
+        // Looked up afresh for each target, so that an act that changes the
+        // table leaves the walk sound.
+        const auto [found, target] = TheWorld::switchArray.firstFrom(static_cast<int>(id));
+        if (!target || found > last) {
             tessel::TSL::logItems(kUnusedId);
             return;
         }
-        const auto target = TheWorld::switchArray.get(static_cast<int>(id));
-        if (!target) {
-            tessel::TSL::logItems(kUnusedId);
-            continue;
-        }
+        if (found > id) tessel::TSL::logItems(kUnusedId);
         act(*target);
+        id = static_cast<int64_t>(found) + 1;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/objects/ThePlayer.h"
 #include "game/StepBound.h"
 #include "game/TheWorld.h"
+#include "game/objects/LevelArea.h"
 #include "platform/convert.h"
 #include "tessel/World.h"
 
@@ -128,6 +129,14 @@ std::shared_ptr<TheMonster> TheMonster::release(double x, double y, int strobeMo
 }
 
 void TheMonster::update() {
+    if (!LevelArea::holds(x, y)) {
+        // Gone for good, spared or not; counted out like a killed one.
+        if (tessel::World* w = getWorld()) {
+            w->remove(std::static_pointer_cast<tessel::Entity>(shared_from_this()));
+            TheWorld::monsterCount -= 1;
+        }
+        return;
+    }
     resetValues();
     xSpeed = currSpeed;
 

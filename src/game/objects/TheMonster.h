@@ -7,6 +7,7 @@
 // or the world's remove. TheWorld::monsterCount counts the living ones so the
 // monster guns can keep to their limits.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,8 @@ public:
     // The sprite, also the entity's graphic; null only when the monster was
     // made with a strobe mode that has no picture.
     std::shared_ptr<tessel::graphics::Image> img;
+    // The gun that sent it last tells it by this (see SentOut).
+    std::uint64_t sentNo = 0;
 
     // The sprite asset of a strobe mode, or empty for a mode without one.
     static const char* spriteFor(int mode);

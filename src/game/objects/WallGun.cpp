@@ -90,14 +90,16 @@ void WallGun::update() {
     if (spawnInterval <= frameCounter && spawnInterval != 0) {
         // A gun a laser took away in this step has no world to send into.
         if (tessel::World* w = getWorld()) {
-            sendWall(*w, x, y, moveRangeX, moveSpeedX, moveRangeY, moveSpeedY, moveDirX, moveDirY,
-                     projectileStrobeMode, getLayer());
+            sent.sendIfRoom([&] {
+                return sendWall(*w, x, y, moveRangeX, moveSpeedX, moveRangeY, moveSpeedY, moveDirX, moveDirY,
+                                projectileStrobeMode, getLayer());
+            });
         }
         frameCounter = 0;
     }
 }
 
-void WallGun::sendWall(tessel::World& world, double gunX, double gunY, int rangeX, double speedX, int rangeY,
+std::shared_ptr<OneShotWall> WallGun::sendWall(tessel::World& world, double gunX, double gunY, int rangeX, double speedX, int rangeY,
                        double speedY, int dirX, int dirY, int strobeMode, int layer) {
     // Cells in floating point, not rounded: a gun between tiles sends a wall
     // whose near end is truncated from 30 times that.
@@ -108,7 +110,9 @@ void WallGun::sendWall(tessel::World& world, double gunX, double gunY, int range
         cellX -= rangeX;
         cellY -= rangeY;
     }
-    world.add(OneShotWall::send(cellX, cellY, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode, layer));
+    auto wall = OneShotWall::send(cellX, cellY, rangeX, speedX, rangeY, speedY, dirX, dirY, strobeMode, layer);
+    world.add(wall);
+    return wall;
 }
 
 void WallGun::toggleObj() { objState = !objState; }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "game/objects/LeverStock.h"
+#include "game/objects/OneShotWall.h"
+#include "game/objects/SentOut.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
@@ -35,7 +37,7 @@ public:
     // Sends a wall from a gun standing at pixel (gunX, gunY) into `world`:
     // with a spawn direction it starts at the far end of its range, behind
     // the gun, else at the gun. The moving wall gun sends the same way.
-    static void sendWall(tessel::World& world, double gunX, double gunY, int rangeX, double speedX,
+    static std::shared_ptr<OneShotWall> sendWall(tessel::World& world, double gunX, double gunY, int rangeX, double speedX,
                          int rangeY, double speedY, int dirX, int dirY, int strobeMode, int layer);
     // Makes, with the level, the walls such a gun has out at once.
     static void stockWalls(int rangeX, double speedX, int rangeY, double speedY, int spawnInterval, int strobeMode,
@@ -61,4 +63,6 @@ public:
     double frameCounter = 0;
     // Null for a mode without a picture.
     std::shared_ptr<tessel::graphics::Image> img;
+    // Its walls still about.
+    SentOut<OneShotWall> sent;
 };

@@ -311,8 +311,8 @@ TEST_F(PlateLevel, HugeRangeEndsAndStillReachesItsTargets) {
     door->objState = true;
     auto p = plate("False", 0, INT_MIN, INT_MAX);
     EXPECT_FALSE(door->objState);
-    // The negative ids, ids 0 to 2 and the ids past 3: five reports.
-    EXPECT_EQ(countLog(kUnused), 5u);
+    // The negative ids, the run of ids 0 to 2 and the ids past 3: three reports.
+    EXPECT_EQ(countLog(kUnused), 3u);
     (void)p;
 }
 

@@ -54,7 +54,7 @@ struct StockedAtLoad : ::testing::Test {
 
     void load(const std::string& entities) {
         world = std::make_shared<TheWorld>(0);
-        const std::string text = "<l width=\"60\" height=\"30\"><Entities>" + entities + "</Entities></l>";
+        const std::string text = "<l width=\"900\" height=\"600\"><Entities>" + entities + "</Entities></l>";
         world->loadLevel(std::vector<uint8_t>(text.begin(), text.end()));
         world->updateLists();
     }
