@@ -1055,6 +1055,8 @@ void boundingBox(const cairo_matrix_t& m, double& x1, double& y1, double& x2, do
     y2 = maxY;
 }
 
+constexpr double kRectIntMin = INT_MIN >> 8, kRectIntMax = INT_MAX >> 8;
+
 // The pixman transform for pattern matrix `p` (not a translation), sampled
 // around (xc, yc), and the whole-pixel offset taken out of it.
 bool pixmanTransform(const cairo_matrix_t& p, double xc, double yc, pixman_transform_t& out,
@@ -1084,6 +1086,8 @@ bool pixmanTransform(const cairo_matrix_t& p, double xc, double yc, pixman_trans
         }
         tx = std::floor(tx);
         ty = std::floor(ty);
+        // Whole pixels pixman can offset by; anything further is Cairo's.
+        if (!(std::fabs(tx) <= kRectIntMax) || !(std::fabs(ty) <= kRectIntMax)) return false;
         offX = static_cast<int>(-tx);
         offY = static_cast<int>(-ty);
         cairo_matrix_translate(&m, tx, ty);
@@ -1124,8 +1128,6 @@ bool pixmanTransform(const cairo_matrix_t& p, double xc, double yc, pixman_trans
     }
     return true;
 }
-
-constexpr double kRectIntMin = INT_MIN >> 8, kRectIntMax = INT_MAX >> 8;
 
 // Paints a picture scaled, flipped or turned, nearest-sampled, straight
 // through pixman when `cr` is a plain context of paintInto over an image
@@ -1173,6 +1175,10 @@ bool paintDirect(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, bool sm
     const double pad = smoothing ? 0.5 : 0.0;
     double x1 = -pad, y1 = -pad, x2 = w + pad, y2 = h + pad;
     boundingBox(back, x1, y1, x2, y2);
+    // Beyond Cairo's 24.8 fixed point (or not a number): left to Cairo,
+    // which has its own rules for such boxes.
+    if (!(x1 >= kRectIntMin && y1 >= kRectIntMin && x2 <= kRectIntMax && y2 <= kRectIntMax))
+        return false;
     if (!smoothing) {
         // A nearest-sampled picture reaches the pixels whose centres it
         // covers, edges included, measured in Cairo's 24.8 fixed point.
@@ -1212,9 +1218,24 @@ bool paintDirect(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, bool sm
 
 }  // namespace
 
+bool outsideClip(cairo_t* cr, const Matrix& m, double width, double height) {
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+    // A smoothed edge reaches half a picture pixel past the picture, and a
+    // target pixel is touched by what reaches into it: a pixel of margin on
+    // both sides.
+    double x1 = -1, y1 = -1, x2 = width + 1, y2 = height + 1;
+    boundingBox(toCairo(m), x1, y1, x2, y2);
+    return !(x2 + 1 > cx1 && x1 - 1 < cx2 && y2 + 1 > cy1 && y1 - 1 < cy2);
+}
+
 void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double alpha,
                   bool smoothing) {
     if (!drawableMatrix(m) || !(alpha > 0)) return;
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+        outsideClip(cr, m, cairo_image_surface_get_width(surface),
+                    cairo_image_surface_get_height(surface)))
+        return;
     if (alpha >= 1 && paintDirect(cr, surface, m, smoothing)) return;
     saveTransformed(cr, m);
     cairo_set_source_surface(cr, surface, 0, 0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/convert.h"
 #include "platform/detail/CairoUtil.h"
 
 namespace platform {
@@ -45,7 +46,7 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
 int pixelSize(const TextFormat& f) {
     double s = f.size.value_or(kDefaultSize);
     if (!std::isfinite(s) || s < 1) s = kDefaultSize;
-    return static_cast<int>(std::min(std::lround(s), 1024L));
+    return static_cast<int>(std::lround(std::min(s, 1024.0)));
 }
 
 }  // namespace
@@ -125,13 +126,14 @@ void TextField::layout() const {
     ascent_ = static_cast<int>(std::ceil(face->size->metrics.ascender / 64.0));
     descent_ = static_cast<int>(std::ceil(-face->size->metrics.descender / 64.0));
     double leading = format_.leading.value_or(0);
-    lineGap_ = std::isfinite(leading) ? static_cast<int>(std::lround(leading)) : 0;
+    // No gap beyond the tallest box a field draws: the line sums stay in range.
+    lineGap_ = std::clamp(truncToInt(std::round(leading)), -kMaxMaskSide, kMaxMaskSide);
 
     auto advance = [face](uint32_t cp) {
         if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0;
         return static_cast<int>((face->glyph->advance.x + 32) >> 6);
     };
-    const int avail = std::max(0, static_cast<int>(width_) - 2 * kGutter);
+    const int avail = std::max(0, truncToInt(width_) - 2 * kGutter);
 
     std::vector<uint32_t> chars = decodeUtf8(text_);
     if (chars.empty()) return;
@@ -181,8 +183,8 @@ void TextField::layout() const {
     textHeight_ = n * (ascent_ + descent_) + (n - 1) * lineGap_;
 
     // Grey-scale coverage of the whole box.
-    int mw = std::min(kMaxMaskSide, static_cast<int>(std::ceil(width_)));
-    int mh = std::min(kMaxMaskSide, static_cast<int>(std::ceil(height_)));
+    int mw = std::min(kMaxMaskSide, truncToInt(std::ceil(width_)));
+    int mh = std::min(kMaxMaskSide, truncToInt(std::ceil(height_)));
     if (mw < 1 || mh < 1) return;
     mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
     if (cairo_surface_status(mask_) != CAIRO_STATUS_SUCCESS) {
@@ -228,6 +230,9 @@ void TextField::layout() const {
 void TextField::render(cairo_t* cr, const Matrix& toTarget, double parentAlpha) const {
     if (!laidOut_) layout();
     if (!mask_ || !detail::drawableMatrix(toTarget) || !(parentAlpha > 0)) return;
+    if (detail::outsideClip(cr, toTarget, cairo_image_surface_get_width(mask_),
+                            cairo_image_surface_get_height(mask_)))
+        return;
     uint32_t rgb = format_.color.value_or(0);
     detail::saveTransformed(cr, toTarget);
     detail::setSourceRgb(cr, rgb, std::min(1.0, parentAlpha));

@@ -64,6 +64,31 @@ void Mask::projectBox(const platform::Point& axis, double& min, double& max) con
     }
 }
 
+Mask::Box Mask::shapeBox() {
+    if (!parent) throw Error(kNoParent);
+    return Box{parent->originX, parent->originY, parent->width, parent->height};
+}
+
+namespace {
+// Left, top, right and bottom of `m`'s box at its entity.
+struct Placed {
+    double left, top, right, bottom;
+};
+Placed placedBox(Mask& m) {
+    if (!m.parent) throw Error(kNoParent);
+    const Entity& e = *m.parent;
+    const Mask::Box b = m.list ? m.shapeBox()
+                               : Mask::Box{e.originX, e.originY, e.width, e.height};
+    const double left = e.x - b.originX, top = e.y - b.originY;
+    return Placed{left, top, left + b.width, top + b.height};
+}
+}  // namespace
+
+bool Mask::boxMeets(Mask& other) {
+    const Placed a = placedBox(*this), b = placedBox(other);
+    return a.right > b.left && a.bottom > b.top && a.left < b.right && a.top < b.bottom;
+}
+
 void Mask::update() {}
 
 void Mask::debugDraw(platform::Graphics&, double, double) {}

@@ -54,6 +54,21 @@ public:
     void projectBox(const platform::Point& axis, double& min, double& max) const;
     // The parent's box projected on `axis` into `projection`.
     virtual void project(const platform::Point& axis, math::Projection& projection);
+    // The box this mask's shape gives its entity, as an origin and a size
+    // like the entity's own fields. A plain mask has no shape of its own and
+    // answers the entity's box.
+    struct Box {
+        int originX = 0;
+        int originY = 0;
+        int width = 0;
+        int height = 0;
+    };
+    virtual Box shapeBox();
+    // Whether this mask's box and `other`'s overlap (strictly), each box
+    // placed at its entity: the pre-test every mask pair gets before its
+    // shapes decide. A mask in a list stands for its own shape's box, not the
+    // entity's (which is the whole list's).
+    bool boxMeets(Mask& other);
     // Subclasses set the parent's box from their shape here.
     virtual void update();
     virtual void debugDraw(platform::Graphics& graphics, double scaleX, double scaleY);

@@ -89,16 +89,24 @@ TEST(Level8Playthrough, PastTrapsSpikesAndTheCrusherToTheExitPortal) {
     ASSERT_TRUE(lift);
     std::vector<std::shared_ptr<TrapSpike>> traps;
     for (const auto& e : entitiesOf("TrapSpike")) traps.push_back(std::dynamic_pointer_cast<TrapSpike>(e));
-    ASSERT_EQ(traps.size(), 6u);
+    ASSERT_EQ(traps.size(), 10u);
 
     // After each step: what the player stands on, the lift's place, and
     // whether an extended trap spike overlaps the player.
+    // The first trap a player meets, and where the player was when it first
+    // shot up: the route walks straight at it from the start.
+    std::shared_ptr<TrapSpike> first;
+    for (const auto& t : traps)
+        if (!first || t->initPosX < first->initPosX) first = t;
+    std::optional<double> xAtFirstPop;
+
     std::vector<Footing> steps;
     std::vector<double> liftY;
     std::vector<bool> trapHit;
     play.playUntil(
         [&](const Snapshot& s) {
             if (s.level != kLevel) return false;
+            if (first->isUp && !xAtFirstPop) xAtFirstPop = TheWorld::player->x;
             steps.push_back(footing(s));
             liftY.push_back(lift->y);
             bool hit = false;
@@ -109,6 +117,12 @@ TEST(Level8Playthrough, PastTrapsSpikesAndTheCrusherToTheExitPortal) {
             return false;
         },
         play.lastStep());
+
+    // It shows itself before even a player walking straight at it can
+    // step on it.
+    ASSERT_TRUE(xAtFirstPop);
+    EXPECT_LT(*xAtFirstPop + TheWorld::player->width, first->initPosX - 30)
+        << "the first trap first shot up with the player at x " << *xAtFirstPop;
 
     // One death, on the first floor trap, back to the start: the level has
     // no checkpoint behind the player yet.

@@ -32,8 +32,7 @@ constexpr double kSlack = 30;
 const std::set<std::string> kViewStillLeaves = {
     "EndLevel.txt",     "Level10noDeath.txt", "Level10weirdVer.txt", "cameraTest.txt", "draftLevel1.txt",
     "level1.txt",       "level10.txt",        "level1_bonus.txt",    "level2.txt",     "level2_bonus.txt",
-    "level3.txt",       "level4.txt",         "level4_bonus.txt",    "level8.txt",     "level8_bonus.txt",
-    "level9.txt",       "level9_bonus.txt",
+    "level3.txt",       "level4.txt",         "level4_bonus.txt",
 };
 
 std::vector<std::string> everyScript() {

@@ -148,6 +148,20 @@ TEST_F(ConsoleLog, KeepsLinesLongerThanTheStoreChunksAndJoinsAgainAfterThem) {
     EXPECT_EQ(console.LOG, (std::vector<std::string>{longText + " 1", "after 2"}));
 }
 
+TEST_F(ConsoleLog, ALongRunKeepsTheNewestLinesOnly) {
+    // A plate logs a line every step it is stood on: hours of it.
+    Console console;
+    const size_t steps = 3 * tessel::debug::LogLines::kMaxLines;
+    for (size_t i = 0; i < steps; ++i) console.logItems("Pressure plate", static_cast<double>(i));
+    const auto& log = console.LOG;
+    EXPECT_LE(log.size(), tessel::debug::LogLines::kMaxLines);
+    EXPECT_GE(log.size(), 10000u);
+    EXPECT_LE(log.storageBytes(), tessel::debug::LogLines::kMaxLines * 16 +
+                                      tessel::debug::LogLines::kMaxTextBytes);
+    EXPECT_EQ(log.back(), "Pressure plate " + std::to_string(steps - 1));
+    EXPECT_EQ(log.front(), "Pressure plate " + std::to_string(steps - log.size()));
+}
+
 TEST_F(ConsoleLog, EngineFormsAreDroppedUntilTheConsoleExistsAndEmptyCallsLogNothing) {
     TSL::log(std::string_view("lost"));
     TSL::logItems("lost", true);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <set>
+#include <string>
 
 #include "image_fixtures.h"
 #include "tessel/TSL.h"
@@ -347,6 +348,58 @@ TEST_F(ImageTest, DegenerateTransformsDrawNothingAndLaterDrawsStillWork) {
         Image plain(src);
         plain.render(target, Point(12, 12), Point());
         EXPECT_EQ(opaqueCount(*target), 18);
+    }
+}
+
+TEST_F(ImageTest, FarOffImagesDrawNothingOnEveryPath) {
+    // A moving spike that starts at the far end of a huge range: its picture,
+    // turned, lies billions of pixels off the screen, drawn frame after frame
+    // (a repeated draw takes a path of its own).
+    struct Look {
+        const char* what;
+        void (*set)(Image&);
+    };
+    const Look looks[] = {
+        {"plain", [](Image&) {}},
+        {"quarter turned", [](Image& i) { i.angle = 90; }},
+        {"half turned", [](Image& i) { i.angle = 180; i.originX = i.originY = 1; }},
+        {"three quarters turned", [](Image& i) { i.angle = 270; }},
+        {"turned 33 degrees", [](Image& i) { i.angle = 33; }},
+        {"turned and smoothed", [](Image& i) { i.angle = 33; i.smooth = true; }},
+        {"scaled", [](Image& i) { i.scale = 3; }},
+        {"scaled along one axis", [](Image& i) { i.scaleX = -2; }},
+        {"tinted", [](Image& i) { i.setColor(0xFF0000); }},
+        {"faded and turned", [](Image& i) { i.setAlpha(0.5); i.angle = 90; }},
+        {"blended", [](Image& i) { i.blend = platform::BlendMode::Add; }},
+    };
+    struct Place {
+        double x, y;
+    };
+    const Place places[] = {
+        {-3.2e10, 100},     {3.2e10, 100},     {100, -3.2e10},  {100, 3.2e10},
+        {2147483647, 0},    {0, -2147483648.0}, {-1e300, 1e300}, {8388608, 0},
+        {kNaN, 0},          {0, kInf},         {-kInf, 0},
+    };
+    auto src = patterned(3, 3);
+    for (bool opaque : {false, true}) {
+        for (const Look& look : looks) {
+            for (const Place& place : places) {
+                SCOPED_TRACE(std::string(look.what) + " at " + std::to_string(place.x) + ", " +
+                             std::to_string(place.y) + (opaque ? ", opaque target" : ""));
+                Image img(src);
+                look.set(img);
+                img.x = place.x;
+                img.y = place.y;
+                auto target = BitmapData::create(20, 20, !opaque, 0xFF000000);
+                for (int frame = 0; frame < 3; ++frame) img.render(target, Point(5, 5), Point());
+                for (uint32_t p : pixels(*target)) ASSERT_EQ(p, 0xFF000000u);
+                // The camera can take it there too.
+                Image still(src);
+                look.set(still);
+                still.render(target, Point(5, 5), Point(-place.x, place.y));
+                for (uint32_t p : pixels(*target)) ASSERT_EQ(p, 0xFF000000u);
+            }
+        }
     }
 }
 

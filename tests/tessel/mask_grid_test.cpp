@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mask_fixtures.h"
 #include "platform/BitmapData.h"
@@ -48,6 +49,36 @@ TEST(Grid, CountsWholeCellsAndRefusesZeroSizes) {
             EXPECT_STREQ(e.what(), "Illegal Grid, sizes cannot be 0.");
         }
     }
+}
+
+TEST(Grid, ACellCountTooLargeToHoldFailsAtOnce) {
+    // Sizes a level file could name: each asks for far more rows or cells
+    // than a grid may hold.
+    const int sizes[][4] = {
+        {1, 2147483647, 1, 1},
+        {2147483647, 2147483647, 1, 1},
+        {2147483647, 100000, 1, 1},
+        {100, 2147483647, 100, 1},
+    };
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<int>(s, s + 4)));
+        try {
+            Grid bad(s[0], s[1], s[2], s[3]);
+            ADD_FAILURE() << "no error, " << bad.rows << " rows";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Illegal Grid, too many cells.");
+        }
+    }
+    // The same sizes in cells a level would use are held as before.
+    Grid wide(2147483647, 100, 1 << 20, 10);
+    EXPECT_EQ(wide.columns, 2047);
+    EXPECT_EQ(wide.rows, 10);
+    Grid large(100000, 100000, 10, 10);
+    EXPECT_EQ(large.rows, 10000);
+    EXPECT_EQ(large.data.size(), 10000u);
+    // Negative sizes make no cells, however large.
+    Grid none(-2147483647, -2147483647, 1, 1);
+    EXPECT_EQ(none.rows, 0);
 }
 
 TEST(Grid, NegativeSizesMakeAnEmptyGrid) {

@@ -172,6 +172,66 @@ TEST(Masklist, OtherShapesCollideButAddNothingToTheBox) {
     EXPECT_EQ(e->width, 10);
 }
 
+TEST(Masklist, ChildrenGetTheBoxPreTestBeforeTheirShapesDecide) {
+    // A circle's box runs from its offset to twice its radius on; the
+    // list's box spans 0..200 (the circle adds nothing to it), so the
+    // entities' boxes meet everything below; only the children's own boxes
+    // keep the shape rules to the pairs they are sound for.
+    struct Case {
+        const char* what;
+        MaskPtr child;
+        MaskPtr other;
+        double otherX, otherY;
+        bool hit;
+    };
+    auto circle = [](int r, int x = 0, int y = 0) { return std::make_shared<Circle>(r, x, y); };
+    auto triangle = [] {
+        return std::make_shared<Polygon>(Polygon::Points{{0, 0}, {10, 0}, {0, 10}});
+    };
+    const Case cases[] = {
+        {"circle, a box 90 to the right", circle(5), nullptr, 90, 0, false},
+        {"circle, a box 90 below and right", circle(5), nullptr, 90, -3, false},
+        {"circle, a box it covers", circle(5), nullptr, 2, -2, true},
+        {"circle, a box beside it", circle(5), nullptr, 10, -5, false},
+        {"offset circle, a box at its centre", circle(5, 100, 5), nullptr, 98, 3, true},
+        {"offset circle, a box near the origin", circle(5, 100, 5), nullptr, 20, 0, false},
+        {"circle, a hitbox 90 away", circle(5), hb(10, 10, 0, 0), 90, 0, false},
+        {"circle, a hitbox over it", circle(5), hb(10, 10, 0, 0), -3, -3, true},
+        {"circle, a circle 90 away", circle(5), circle(5), 90, 0, false},
+        {"polygon, a circle 90 away", triangle(), circle(5), 95, 5, false},
+        {"polygon, a circle over its corner", triangle(), circle(5), 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = std::make_shared<Masklist>(std::vector<MaskPtr>{c.child, hb(10, 10, 190, 0)});
+        auto e = carrying(list, 0, 0);
+        ASSERT_EQ(e->width, 200);
+        EntityPtr other = c.other ? carrying(c.other, c.otherX, c.otherY)
+                                  : plainBox(c.otherX, c.otherY, 10, 10);
+        Mask& theirs = c.other ? *c.other : *other->HITBOX;
+        EXPECT_EQ(list->collide(theirs), c.hit);
+        EXPECT_EQ(theirs.collide(*list), c.hit);
+        EXPECT_EQ(e->collideWith(other, 0, 0) != nullptr, c.hit);
+        EXPECT_EQ(other->collideWith(e, c.otherX, c.otherY) != nullptr, c.hit);
+    }
+}
+
+TEST(Masklist, ChildrenOfTwoListsArePreTestedPairByPair) {
+    // a's circle and b's hitbox lie far apart, each list's box spanning both.
+    auto a = std::make_shared<Masklist>(
+        std::vector<MaskPtr>{std::make_shared<Circle>(5, 0, 0), hb(10, 10, 190, 0)});
+    auto b = std::make_shared<Masklist>(std::vector<MaskPtr>{hb(10, 10, 90, 0), hb(10, 10, 300, 0)});
+    auto ea = carrying(a, 0, 0), eb = carrying(b, 0, 0);
+    EXPECT_FALSE(a->collide(*b));
+    EXPECT_FALSE(b->collide(*a));
+    EXPECT_FALSE(a->collideMasklist(*b));
+    EXPECT_FALSE(b->collideMasklist(*a));
+    eb->x = -88;  // b's first child now lies over a's circle
+    EXPECT_TRUE(a->collide(*b));
+    EXPECT_TRUE(b->collide(*a));
+    EXPECT_TRUE(a->collideMasklist(*b));
+}
+
 TEST(Masklist, NestedListsShareTheEntity) {
     auto inner = std::make_shared<Masklist>(std::vector<MaskPtr>{hb(5, 5, 20, 20)});
     auto outer = std::make_shared<Masklist>(std::vector<MaskPtr>{hb(5, 5, 0, 0), inner});

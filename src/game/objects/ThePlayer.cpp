@@ -377,6 +377,7 @@ void ThePlayer::cam_MoveChecks() {
 }
 
 void ThePlayer::killPlayer() {
+    ++deaths;
     // A death before the first checkpoint is an ordinary event, not an
     // exception: it is told in the log and the player starts over.
     std::shared_ptr<tessel::Entity> c;

@@ -102,6 +102,8 @@ public:
     // made with a strobe mode that has no picture.
     std::shared_ptr<tessel::graphics::Image> img;
     bool isMirror = false;
+    // Deaths so far (tools tell a respawn from a player that did not move).
+    int deaths = 0;
 
     // The sprite asset of a strobe mode, or empty for a mode without one.
     static const char* spriteFor(int mode);

@@ -34,6 +34,11 @@ inline void setSourceRgb(cairo_t* cr, uint32_t rgb, double alpha) {
 // Paints `surface` placed by `m` at `alpha`, nearest-filtered unless `smoothing`.
 void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double alpha,
                   bool smoothing);
+// Whether a `width` x `height` picture drawn through `m` lies wholly outside
+// what `cr` may change (a box that is not a number counts as outside): such
+// a draw draws nothing, and a far-off one must not reach the pixel
+// arithmetic at all.
+bool outsideClip(cairo_t* cr, const Matrix& m, double width, double height);
 
 // A callable taken by reference for the length of one call: unlike a
 // std::function it never copies the callable onto the heap, so a draw costs

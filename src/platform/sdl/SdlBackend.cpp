@@ -282,10 +282,20 @@ bool SdlBackend::presentPicture(const BitmapData& picture, const Matrix& placeme
     // Only what changed, when the window still shows the rest of it.
     PixelBox part{0, 0, picture.width(), picture.height()};
     if (changed && pictureDrawn_ && !exposed_) {
-        part.x0 = static_cast<int>(std::floor(std::max(changed->x, 0.0)));
-        part.y0 = static_cast<int>(std::floor(std::max(changed->y, 0.0)));
-        part.x1 = static_cast<int>(std::ceil(std::min(changed->right(), double(picture.width()))));
-        part.y1 = static_cast<int>(std::ceil(std::min(changed->bottom(), double(picture.height()))));
+        // Cut to the picture before it becomes whole pixels; a part that is
+        // not a number is the whole picture.
+        auto within = [](double v, int size) {
+            return std::isnan(v) ? -1.0 : std::clamp(v, 0.0, double(size));
+        };
+        const double x0 = within(changed->x, picture.width()), y0 = within(changed->y, picture.height());
+        const double x1 = within(changed->right(), picture.width());
+        const double y1 = within(changed->bottom(), picture.height());
+        if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0) {
+            part.x0 = static_cast<int>(std::floor(x0));
+            part.y0 = static_cast<int>(std::floor(y0));
+            part.x1 = static_cast<int>(std::ceil(x1));
+            part.y1 = static_cast<int>(std::ceil(y1));
+        }
     }
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
     auto* outPixels = static_cast<uint8_t*>(out->pixels);

@@ -5,52 +5,94 @@
 
 namespace tessel::debug {
 
+namespace {
+// Every chunk holds at least kTextChunk bytes, so no more than this many are
+// ever in use at once (one more for a line longer than the whole bound).
+constexpr size_t kMostTextChunks = LogLines::kMaxTextBytes / LogLines::kTextChunk + 1;
+}  // namespace
+
 LogLines::LogLines() {
-    texts_.reserve(16);
-    records_.reserve(16);
+    texts_.reserve(kMostTextChunks);
+    spare_.reserve(kMostTextChunks);
+    records_.reserve(kRecordChunks);
     reserveText(0);
     records_.emplace_back(new Record[kRecordChunk]);
 }
 
+size_t LogLines::storageBytes() const {
+    size_t bytes = records_.size() * kRecordChunk * sizeof(Record);
+    for (const TextChunk& c : texts_) bytes += c.capacity;
+    for (const TextChunk& c : spare_) bytes += c.capacity;
+    return bytes;
+}
+
+void LogLines::dropOldestText() {
+    TextChunk& oldest = texts_.front();
+    first_ = std::min(end_, std::max(first_, oldest.endLine));
+    textBytes_ -= oldest.capacity;
+    // Kept until the line being appended is copied, which may lie here;
+    // releaseLongSpares() then returns a chunk made for one long line.
+    spare_.push_back(std::move(oldest));
+    texts_.erase(texts_.begin());
+}
+
+void LogLines::releaseLongSpares() {
+    std::erase_if(spare_, [](const TextChunk& c) { return c.capacity > kTextChunk; });
+}
+
 char* LogLines::reserveText(size_t length) {
-    if (textChunk_ < texts_.size() && texts_[textChunk_].capacity - textUsed_ >= length)
-        return texts_[textChunk_].data.get() + textUsed_;
-    // The rest of this chunk stays unused until clear(); a later chunk kept
-    // from before a clear() serves if it is big enough.
-    for (size_t i = textChunk_ + 1; i < texts_.size(); ++i) {
-        if (texts_[i].capacity >= length) {
-            textChunk_ = i;
-            textUsed_ = 0;
-            return texts_[i].data.get();
-        }
+    if (!texts_.empty()) {
+        TextChunk& current = texts_.back();
+        if (current.capacity - current.used >= length) return current.data.get() + current.used;
     }
+    // The rest of the current chunk stays unused until its lines are dropped.
+    // Chunks whose lines the line count has already dropped are free again.
     const size_t capacity = std::max(kTextChunk, length);
-    // Left uninitialised: untouched pages cost no memory.
-    texts_.push_back(TextChunk{std::unique_ptr<char[]>(new char[capacity]), capacity});
-    textChunk_ = texts_.size() - 1;
-    textUsed_ = 0;
-    return texts_.back().data.get();
+    while (!texts_.empty() &&
+           (textBytes_ + capacity > kMaxTextBytes || texts_.front().endLine <= first_))
+        dropOldestText();
+    const auto reusable = std::find_if(spare_.begin(), spare_.end(),
+                                       [&](const TextChunk& c) { return c.capacity == capacity; });
+    if (reusable != spare_.end()) {
+        texts_.push_back(std::move(*reusable));
+        spare_.erase(reusable);
+    } else {
+        // Left uninitialised: untouched pages cost no memory.
+        texts_.push_back(TextChunk{std::unique_ptr<char[]>(new char[capacity]), capacity});
+    }
+    TextChunk& fresh = texts_.back();
+    fresh.used = 0;
+    fresh.endLine = end_;
+    textBytes_ += capacity;
+    return fresh.data.get();
 }
 
 void LogLines::push_back(std::string_view line) {
-    const size_t chunk = size_ / kRecordChunk;
-    if (chunk == records_.size()) records_.emplace_back(new Record[kRecordChunk]);
     char* text = nullptr;
     if (!line.empty()) {
+        // `line` may be a view of a kept line whose chunk reserveText has
+        // just given up or even handed out again: it is still there, and the
+        // copy may overlap it.
         text = reserveText(line.size());
-        std::memcpy(text, line.data(), line.size());
-        textUsed_ += line.size();
+        TextChunk& chunk = texts_.back();
+        std::memmove(text, line.data(), line.size());
+        chunk.used += line.size();
+        chunk.endLine = end_ + 1;
+        releaseLongSpares();
     }
-    records_[chunk][size_ % kRecordChunk] = Record{text, line.size()};
-    ++size_;
+    if (end_ - first_ == kMaxLines) ++first_;
+    const size_t slot = static_cast<size_t>(end_) & (kMaxLines - 1);
+    const size_t chunk = slot / kRecordChunk;
+    if (chunk == records_.size()) records_.emplace_back(new Record[kRecordChunk]);
+    records_[chunk][slot % kRecordChunk] = Record{text, line.size()};
+    ++end_;
 }
 
 void LogLines::clear() {
-    size_ = 0;
-    textChunk_ = 0;
-    textUsed_ = 0;
-    // Chunks made for one long line go back; the ordinary ones are reused.
-    std::erase_if(texts_, [](const TextChunk& c) { return c.capacity > kTextChunk; });
+    while (!texts_.empty()) dropOldestText();
+    releaseLongSpares();
+    first_ = end_ = 0;
+    reserveText(0);
 }
 
 bool operator==(const LogLines& a, const std::vector<std::string>& b) {

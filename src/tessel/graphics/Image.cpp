@@ -419,8 +419,8 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
     // Room for the whole box wherever the picture goes, cut by the target's
     // edges or not: a layer of this size serves every later position.
     auto makeLayer = [&](int atLeastW, int atLeastH) {
-        const int fullW = static_cast<int>(std::min(x1 - x0 + 1, double(target.width())));
-        const int fullH = static_cast<int>(std::min(y1 - y0 + 1, double(target.height())));
+        const int fullW = platform::truncToInt(std::min(x1 - x0 + 1, double(target.width())));
+        const int fullH = platform::truncToInt(std::min(y1 - y0 + 1, double(target.height())));
         c.layer = platform::BitmapData::create(std::max(atLeastW, fullW), std::max(atLeastH, fullH), true, 0);
         c.layer->prepareMerge();
     };
@@ -448,10 +448,10 @@ void Image::drawTurned(platform::BitmapData& target, const platform::Matrix& m) 
     if (!c.repeated) {
         c.repeated = true;
         findBox();
-        const int lx = static_cast<int>(std::clamp(x0, 0.0, double(target.width())));
-        const int ly = static_cast<int>(std::clamp(y0, 0.0, double(target.height())));
-        const int rx = static_cast<int>(std::clamp(x1, 0.0, double(target.width())));
-        const int ry = static_cast<int>(std::clamp(y1, 0.0, double(target.height())));
+        const int lx = platform::truncToInt(std::clamp(x0, 0.0, double(target.width())));
+        const int ly = platform::truncToInt(std::clamp(y0, 0.0, double(target.height())));
+        const int rx = platform::truncToInt(std::clamp(x1, 0.0, double(target.width())));
+        const int ry = platform::truncToInt(std::clamp(y1, 0.0, double(target.height())));
         if (rx > lx && ry > ly) {
             platform::BitmapData& scratch = scratchLike(target);
             const platform::Rectangle box(lx, ly, rx - lx, ry - ly);

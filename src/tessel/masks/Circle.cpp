@@ -73,13 +73,19 @@ void Circle::project(const platform::Point&, math::Projection& projection) {
     projection.max = _radius;
 }
 
+Mask::Box Circle::shapeBox() {
+    const double r = _radius;
+    const int side = platform::truncToInt(2 * r);
+    return Box{platform::truncToInt(r - _x), platform::truncToInt(r - _y), side, side};
+}
+
 void Circle::update() {
     if (!parent) return;
-    double r = _radius;
-    parent->originX = platform::truncToInt(r - _x);
-    parent->originY = platform::truncToInt(r - _y);
-    parent->width = platform::truncToInt(2 * r);
-    parent->height = parent->width;
+    const Box b = shapeBox();
+    parent->originX = b.originX;
+    parent->originY = b.originY;
+    parent->width = b.width;
+    parent->height = b.height;
     if (list) list->update();
 }
 

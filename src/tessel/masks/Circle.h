@@ -29,6 +29,7 @@ public:
 
     // -radius to radius on any axis, relative to the centre.
     void project(const platform::Point& axis, math::Projection& projection) override;
+    Box shapeBox() override;
     void update() override;
     void debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) override;
     // Against the other entity's box, taken from its position without its

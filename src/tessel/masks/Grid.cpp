@@ -85,6 +85,8 @@ Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) :
     // A negative size makes no cells rather than a negative count.
     columns = std::max(0, cellOf(width, tileWidth));
     rows = std::max(0, cellOf(height, tileHeight));
+    const uint64_t bytes = uint64_t(rows) * (sizeof(std::vector<bool>) + (uint64_t(columns) + 7) / 8);
+    if (bytes > kMaxStorageBytes) throw Error("Illegal Grid, too many cells.");
     _tile = platform::Rectangle(0, 0, tileWidth, tileHeight);
     _x = x;
     _y = y;

@@ -3,6 +3,7 @@
 // over the hitbox that covers the whole grid. Cells are read and written one
 // by one, by rectangles, and from and to a text of separated values.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ public:
     // The cell operations take pixel coordinates within the grid instead of
     // cell indices.
     bool usePositions = false;
+    // The most storage a grid may take (a row record per row and a bit per
+    // cell, were every cell set): past it the constructor throws
+    // "Illegal Grid, too many cells." instead of trying. Far above any level:
+    // a 100,000 x 100,000 pixel level in 10-pixel cells takes 13 MB.
+    static constexpr uint64_t kMaxStorageBytes = uint64_t{256} << 20;
+
     int columns = 0;
     int rows = 0;
     // data[row][column]; a row grows when a cell past its end is set, and a

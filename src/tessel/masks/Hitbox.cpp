@@ -67,13 +67,19 @@ int Hitbox::setHeight(int value) {
     return _height;
 }
 
+Mask::Box Hitbox::shapeBox() {
+    // The negation of the most negative Int saturates instead of overflowing.
+    return Box{platform::truncToInt(-static_cast<double>(_x)),
+               platform::truncToInt(-static_cast<double>(_y)), _width, _height};
+}
+
 void Hitbox::update() {
     if (!parent) return;
-    // The negation of the most negative Int saturates instead of overflowing.
-    parent->originX = platform::truncToInt(-static_cast<double>(_x));
-    parent->originY = platform::truncToInt(-static_cast<double>(_y));
-    parent->width = _width;
-    parent->height = _height;
+    const Box b = shapeBox();
+    parent->originX = b.originX;
+    parent->originY = b.originY;
+    parent->width = b.width;
+    parent->height = b.height;
     if (list) list->update();
 }
 

@@ -24,6 +24,7 @@ public:
     virtual int setWidth(int value);
     virtual int setHeight(int value);
 
+    Box shapeBox() override;
     void update() override;
     // The other entity's box; strict overlap.
     bool collideMask(Mask& other) override;

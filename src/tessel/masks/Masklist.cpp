@@ -114,9 +114,22 @@ void Masklist::assignTo(Entity* p) {
     Mask::assignTo(p);
 }
 
+namespace {
+
+// The shape rules (a circle against a box, a polygon against a circle) hold
+// only for boxes that overlap, which the entities' pre-test makes sure of for
+// their own masks. A list's children get the same pre-test, each with its
+// own box; a nested list leaves it to its own children.
+bool boxesMeet(Mask& a, Mask& b) {
+    if (dynamic_cast<Masklist*>(&a) || dynamic_cast<Masklist*>(&b)) return true;
+    return a.boxMeets(b);
+}
+
+}  // namespace
+
 bool Masklist::collide(Mask& other) {
     for (size_t i = 0; i < _masks.size(); ++i)
-        if (_masks[i]->collide(other)) return true;
+        if (boxesMeet(*_masks[i], other) && _masks[i]->collide(other)) return true;
     return false;
 }
 
@@ -125,7 +138,8 @@ bool Masklist::collideMasklist(Mask& other) {
     if (!theirs) return collide(other);
     for (size_t i = 0; i < _masks.size(); ++i)
         for (size_t j = 0; j < theirs->_masks.size(); ++j)
-            if (_masks[i]->collide(*theirs->_masks[j])) return true;
+            if (boxesMeet(*_masks[i], *theirs->_masks[j]) && _masks[i]->collide(*theirs->_masks[j]))
+                return true;
     return false;
 }
 

@@ -168,16 +168,24 @@ void Polygon::project(const platform::Point& axis, math::Projection& projection)
     projection.max = mx;
 }
 
+Mask::Box Polygon::shapeBox() {
+    project(horizontal, firstProj);
+    const int w = platform::truncToInt(std::ceil(firstProj.max - firstProj.min));
+    project(vertical, secondProj);
+    const int h = platform::truncToInt(std::ceil(secondProj.max - secondProj.min));
+    return Box{platform::truncToInt((w - firstProj.max - firstProj.min) * 0.5),
+               platform::truncToInt((h - secondProj.max - secondProj.min) * 0.5), w, h};
+}
+
 void Polygon::update() {
     if (parent) {
-        project(horizontal, firstProj);
-        width = platform::truncToInt(std::ceil(firstProj.max - firstProj.min));
-        project(vertical, secondProj);
-        height = platform::truncToInt(std::ceil(secondProj.max - secondProj.min));
-        parent->width = width;
-        parent->height = height;
-        parent->originX = platform::truncToInt((width - firstProj.max - firstProj.min) * 0.5);
-        parent->originY = platform::truncToInt((height - secondProj.max - secondProj.min) * 0.5);
+        const Box b = shapeBox();
+        width = b.width;
+        height = b.height;
+        parent->width = b.width;
+        parent->height = b.height;
+        parent->originX = b.originX;
+        parent->originY = b.originY;
     }
     if (list) list->update();
 }

@@ -56,6 +56,7 @@ public:
     virtual void removeDuplicateAxes();
 
     void project(const platform::Point& axis, math::Projection& projection) override;
+    Box shapeBox() override;
     void update() override;
     bool collideMask(Mask& other) override;
     virtual bool collidePolygon(Polygon& other);

@@ -15,21 +15,26 @@ One step is one frame; a command runs just before its step.""")
 
     r.comment("Stand on the first trap spike in the floor: when it shoots up the\n"
               "player dies and is back at the start.")
-    stand_at(r, 152, "on the first trap")
+    stand_at(r, 205, "on the first trap")
     r.until("the respawn at the start", lambda s: s.x == 90 and s.y == 360, limit=200)
     r.until("standing again", lambda s: s.y == 364 and s.ys == 0)
 
-    r.comment("Cross the traps while they rest.")
-    stand_at(r, 120, "before the traps")
-    attempt(r, "the floor traps", range(0, 140, 3),
-            step_onto("RIGHT", lambda s: s.x >= 240, limit=120))
+    r.comment("Cross the first trap while it rests, then the three after it.")
+    stand_at(r, 150, "before the first trap")
+    attempt(r, "the first trap", range(0, 140, 3),
+            step_onto("RIGHT", lambda s: s.x >= 242, limit=120))
     walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
-
-    r.comment("The low corridor: pass under the ceiling traps between their pops.")
-    stand_at(r, 470, "at the corridor")
-    attempt(r, "the ceiling traps", range(0, 110, 3),
-            step_onto("RIGHT", lambda s: s.x >= 610, limit=120))
+    stand_at(r, 300, "before the three traps")
+    attempt(r, "the three traps", range(0, 140, 3),
+            step_onto("RIGHT", lambda s: s.x >= 422, limit=120))
     walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
+
+    r.comment("Under the first ceiling trap, which misses in the high passage, then\n"
+              "through the low corridor between the pops of its three.")
+    stand_at(r, 500, "under the first ceiling trap")
+    attempt(r, "the ceiling traps", range(0, 110, 3),
+            step_onto("RIGHT", lambda s: s.x >= 632, limit=120))
+    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
 
     r.comment("The spike pointing down shuttles over the pit: board its blunt top\n"
               "at this edge, ride it and step off at the far edge.")
@@ -37,13 +42,16 @@ One step is one frame; a command runs just before its step.""")
     attempt(r, "the shuttle", range(0, 260, 4), board(760, 364))
     attempt(r, "the far edge", range(0, 200, 3),
             step_onto("RIGHT", lambda s: s.x >= 905 and s.y == 364 and s.ys == 0))
-    walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
+    walk(r, "RIGHT", "checkpoint 5", lambda s: s.checkpoint == 5)
 
-    r.comment("The crusher: pass under it while it is up.")
+    r.comment("The crusher: pass under it while it is up; then the two floor traps\n"
+              "straight after it.")
     stand_at(r, 1040, "before the crusher")
     attempt(r, "the crusher", range(0, 200, 3),
-            step_onto("RIGHT", lambda s: s.x >= 1115, limit=100))
-    walk(r, "RIGHT", "checkpoint 5", lambda s: s.checkpoint == 5)
+            step_onto("RIGHT", lambda s: s.x >= 1172, limit=100))
+    attempt(r, "the last traps", range(0, 140, 3),
+            step_onto("RIGHT", lambda s: s.x >= 1262, limit=120))
+    walk(r, "RIGHT", "checkpoint 6", lambda s: s.checkpoint == 6)
 
     r.comment("The lift stands at the foot of the wall, stopped by its lever: jump\n"
               "onto it, stand over the lever and start it, ride it up.")

@@ -1,0 +1,257 @@
+#include "tools/longplay/LongPlay.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "game/Assets.h"
+#include "game/TheWorld.h"
+#include "game/objects/ThePlayer.h"
+#include "platform/Lib.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "tessel/Engine.h"
+#include "tessel/Error.h"
+#include "tessel/TSL.h"
+#include "tessel/debug/Console.h"
+#include "tessel/utils/Input.h"
+#include "tools/replay/ReplayDriver.h"
+
+using tessel::TSL;
+
+namespace longplay {
+
+namespace {
+
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kSpace = 32, kE = 101, kR = 114;
+
+platform::RawEvent key(bool down, int code) {
+    platform::RawEvent e;
+    e.kind = down ? platform::RawEvent::Kind::KeyDown : platform::RawEvent::Kind::KeyUp;
+    e.keyCode = code;
+    return e;
+}
+
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A level's own seed: the same level plays the same keys whichever levels
+// run before it.
+uint32_t levelSeed(uint32_t seed, const std::string& level) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : level) h = (h ^ c) * 16777619u;
+    return h ^ (seed * 2654435761u);
+}
+
+int entityCount() {
+    auto world = TSL::getWorld();
+    return world ? world->getCount() : 0;
+}
+
+}  // namespace
+
+// ---- the keys ---------------------------------------------------------------
+
+KeyModel::KeyModel(uint32_t seed) : rng_(seed) {}
+
+int KeyModel::between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+bool KeyModel::chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+
+void KeyModel::next(bool nearLadder, std::vector<platform::RawEvent>& events) {
+    for (int code : tapped_) events.push_back(key(false, code));
+    tapped_.clear();
+
+    // Walking: a direction (or none) held for a stretch of a third of a
+    // second to a few seconds.
+    if (--walkLeft_ <= 0) {
+        const Walk was = walk_;
+        const int pick = between(0, 9);
+        walk_ = pick < 4 ? Left : pick < 8 ? Right : None;
+        walkLeft_ = between(20, 180);
+        if (was != walk_) {
+            if (was != None) events.push_back(key(false, was == Left ? kLeft : kRight));
+            if (walk_ != None) events.push_back(key(true, walk_ == Left ? kLeft : kRight));
+        }
+    }
+
+    // Up or down: held for a while at a ladder, seldom elsewhere.
+    if (climbKey_ != 0 && --climbLeft_ <= 0) {
+        events.push_back(key(false, climbKey_));
+        climbKey_ = 0;
+    }
+    if (climbKey_ == 0 && chance(nearLadder ? 1.0 / 20 : 1.0 / 600)) {
+        climbKey_ = chance(0.5) ? kUp : kDown;
+        climbLeft_ = between(10, 120);
+        events.push_back(key(true, climbKey_));
+    }
+
+    // Taps: down now, up with the next step.
+    auto tap = [&](int code) {
+        events.push_back(key(true, code));
+        tapped_.push_back(code);
+    };
+    if (chance(1.0 / 40)) tap(kSpace);
+    if (chance(1.0 / 150)) tap(kE);
+    if (chance(1.0 / 500)) tap(kR);
+    if (chance(1.0 / 400)) tap('1' + between(0, 3));
+}
+
+void KeyModel::release(std::vector<platform::RawEvent>& events) {
+    for (int code : {kLeft, kRight, kUp, kDown, kSpace, kE, kR, int('1'), int('2'), int('3'), int('4')})
+        events.push_back(key(false, code));
+    walk_ = None;
+    walkLeft_ = 0;
+    climbKey_ = 0;
+    tapped_.clear();
+}
+
+// ---- the player -------------------------------------------------------------
+
+std::vector<std::string> shippedLevels() {
+    Assets::initialize();
+    std::vector<std::string> levels;
+    for (const auto& [path, type] : Assets::resourceTypes) {
+        const bool level = path.rfind("levels/", 0) == 0 && path.size() > 4 &&
+                           path.compare(path.size() - 4, 4, ".oel") == 0;
+        if (level) levels.push_back(path);
+    }
+    return levels;
+}
+
+LongPlay::LongPlay(const Options& options)
+    : options_(options), driver_(std::make_unique<replay::Driver>(static_cast<int>(options.seed))) {}
+
+LongPlay::~LongPlay() = default;
+
+bool LongPlay::start(const std::string& level) {
+    TSL::getConsole()->LOG.clear();
+    // As the hub starts a level with an id; the others by their file.
+    for (int id = 1; id <= 30; ++id) {
+        if (TheWorld::levelPath(id) == level) {
+            driver_->startLevel(id);
+            step({});
+            return true;
+        }
+    }
+    if (!driver_->startLevelFile(level)) return false;
+    step({});
+    return true;
+}
+
+bool LongPlay::startBytes(const std::vector<uint8_t>& bytes) {
+    auto world = std::make_shared<TheWorld>(0);
+    try {
+        world->loadLevel(bytes);
+    } catch (const tessel::Error&) {
+        return false;
+    }
+    TSL::setWorld(world);
+    step({});
+    return true;
+}
+
+double LongPlay::step(const std::vector<platform::RawEvent>& events) {
+    for (const auto& e : events) driver_->backend().pushEvent(e);
+    // The events only: the virtual clock stands still, so no timer runs a
+    // step of its own.
+    platform::Lib::poll();
+    const double before = threadCpuMs();
+    tessel::Engine& engine = *TSL::engine;
+    engine.update();
+    TSL::getConsole()->update();
+    tessel::utils::Input::update();
+    const double took = threadCpuMs() - before;
+    if (options_.renderEvery > 0 && ++stepsRun_ % options_.renderEvery == 0) engine.render();
+    return took;
+}
+
+StuckCheck::Sample LongPlay::sample(bool left, bool right) const {
+    StuckCheck::Sample s;
+    const auto& p = TheWorld::player;
+    if (!p) return s;
+    s.x = p->x;
+    s.y = p->y;
+    s.left = left;
+    s.right = right;
+    s.climbing = p->onFence;
+    s.deaths = p->deaths;
+    return s;
+}
+
+LevelRow LongPlay::play(const std::string& level, std::vector<Stuck>& stuck) {
+    LevelRow row;
+    row.level = level;
+    if (!start(level)) {
+        std::fprintf(stderr, "longplay: no level file \"%s\"\n", level.c_str());
+        return row;
+    }
+    row.played = true;
+    const tessel::World* world = TSL::getWorld().get();
+    row.rssStartMb = residentMb();
+    row.entitiesStart = row.entitiesMost = entityCount();
+
+    const size_t stuckBefore = stuck.size();
+    KeyModel keys(levelSeed(options_.seed, level));
+    StuckCheck check;
+    std::vector<platform::RawEvent> events;
+    for (long long s = 1; s <= options_.steps && !platform::Lib::closed(); ++s) {
+        events.clear();
+        const auto& p = TheWorld::player;
+        keys.next(p && p->collide("ladder", p->x, p->y) != nullptr, events);
+        row.slowestStepMs = std::max(row.slowestStepMs, step(events));
+        row.entitiesMost = std::max(row.entitiesMost, entityCount());
+
+        if (TSL::getWorld().get() != world) {
+            // A portal took the player elsewhere: this level again.
+            ++row.restarts;
+            if (!start(level)) break;
+            world = TSL::getWorld().get();
+            check.reset();
+            continue;
+        }
+        if (TheWorld::player && check.observe(sample(keys.leftHeld(), keys.rightHeld())))
+            stuck.push_back({level, s, TheWorld::player->x, TheWorld::player->y});
+        else if (!TheWorld::player)
+            check.reset();
+    }
+    row.stuck = static_cast<int>(stuck.size() - stuckBefore);
+
+    events.clear();
+    keys.release(events);
+    step(events);
+    row.entitiesEnd = entityCount();
+    row.logLines = TSL::getConsole()->LOG.size();
+    row.rssEndMb = residentMb();
+    return row;
+}
+
+void LongPlay::printHeader(std::ostream& out) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%-28s %8s %8s %6s %6s %6s %9s %8s %6s %8s\n", "level", "MB start",
+                  "MB end", "ent0", "ent1", "entMax", "log", "slowest", "stuck", "restarts");
+    out << line;
+}
+
+void LongPlay::printRow(std::ostream& out, const LevelRow& row) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%-28s %8.1f %8.1f %6d %6d %6d %9zu %8.2f %6d %8d\n",
+                  row.level.c_str(), row.rssStartMb, row.rssEndMb, row.entitiesStart, row.entitiesEnd,
+                  row.entitiesMost, row.logLines, row.slowestStepMs, row.stuck, row.restarts);
+    out << line;
+}
+
+}  // namespace longplay
