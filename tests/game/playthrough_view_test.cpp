@@ -31,7 +31,6 @@ constexpr double kSlack = 30;
 // the list only shrinks.
 const std::set<std::string> kViewStillLeaves = {
     "EndLevel.txt", "Level10noDeath.txt", "Level10weirdVer.txt", "cameraTest.txt", "level10.txt",
-    "level5.txt", "level5_bonus.txt", "level6.txt", "level6_bonus.txt", "level7.txt", "level7_bonus.txt",
 };
 
 std::vector<std::string> everyScript() {
