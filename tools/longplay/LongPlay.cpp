@@ -212,17 +212,18 @@ LevelRow LongPlay::play(const std::string& level, std::vector<Stuck>& stuck) {
         events.clear();
         const auto& p = TheWorld::player;
         keys.next(p && p->collide("ladder", p->x, p->y) != nullptr, events);
-        row.slowestStepMs = std::max(row.slowestStepMs, step(events));
-        row.entitiesMost = std::max(row.entitiesMost, entityCount());
-
+        const double took = step(events);
         if (TSL::getWorld().get() != world) {
-            // A portal took the player elsewhere: this level again.
+            // A portal took the player elsewhere: that step loaded a level,
+            // which is a load's cost, not a step's. This level again.
             ++row.restarts;
             if (!start(level)) break;
             world = TSL::getWorld().get();
             check.reset();
             continue;
         }
+        row.slowestStepMs = std::max(row.slowestStepMs, took);
+        row.entitiesMost = std::max(row.entitiesMost, entityCount());
         if (TheWorld::player && check.observe(sample(keys.leftHeld(), keys.rightHeld())))
             stuck.push_back({level, s, TheWorld::player->x, TheWorld::player->y});
         else if (!TheWorld::player)
