@@ -2,6 +2,7 @@
 // all its camera nodes: each node's settings must reach the player when it
 // walks in, and the camera must then move as those settings say.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -68,7 +69,15 @@ struct CameraRoom : ::testing::Test {
 }  // namespace
 
 TEST_F(CameraRoom, EveryNodeHandsItsSettingsToThePlayer) {
-    ASSERT_EQ(nodes.size(), 7u);
+    // Seven nodes show the options; the others only hold the view inside the
+    // walls: near either end the camera follows at factor 0, further in at 1.
+    const auto edge = std::count_if(nodes.begin(), nodes.end(), [](const auto& n) {
+        return n->cameraLimitLeftX == -1 && n->cameraLimitRightX == -1 && n->cameraLimitTopY == -1 &&
+               n->cameraLimitBottomY == -1 && !n->disableXScroll && !n->disableYScroll && n->moveToY == 0 &&
+               (n->xScrollFactor == 0 || n->xScrollFactor == 1);
+    });
+    EXPECT_GT(edge, 0);
+    ASSERT_EQ(nodes.size() - static_cast<size_t>(edge), 7u);
     // Each node's settings arrive the step after the player walks in.
     struct Case {
         const char* what;

@@ -30,7 +30,7 @@ constexpr double kSlack = 30;
 // camera nodes hold it in. A listed script whose view stays inside fails, so
 // the list only shrinks.
 const std::set<std::string> kViewStillLeaves = {
-    "EndLevel.txt", "Level10noDeath.txt", "Level10weirdVer.txt", "cameraTest.txt", "level10.txt",
+    "Level10noDeath.txt", "Level10weirdVer.txt", "level10.txt",
 };
 
 std::vector<std::string> everyScript() {
