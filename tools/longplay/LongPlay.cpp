@@ -223,6 +223,7 @@ LevelRow LongPlay::play(const std::string& level, std::vector<Stuck>& stuck) {
             continue;
         }
         row.slowestStepMs = std::max(row.slowestStepMs, took);
+        if (s > options_.steps / 2) row.slowestLateMs = std::max(row.slowestLateMs, took);
         row.entitiesMost = std::max(row.entitiesMost, entityCount());
         if (TheWorld::player && check.observe(sample(keys.leftHeld(), keys.rightHeld())))
             stuck.push_back({level, s, TheWorld::player->x, TheWorld::player->y});
@@ -242,16 +243,17 @@ LevelRow LongPlay::play(const std::string& level, std::vector<Stuck>& stuck) {
 
 void LongPlay::printHeader(std::ostream& out) {
     char line[200];
-    std::snprintf(line, sizeof line, "%-28s %8s %8s %6s %6s %6s %9s %8s %6s %8s\n", "level", "MB start",
-                  "MB end", "ent0", "ent1", "entMax", "log", "slowest", "stuck", "restarts");
+    std::snprintf(line, sizeof line, "%-28s %8s %8s %6s %6s %6s %9s %8s %8s %6s %8s\n", "level", "MB start",
+                  "MB end", "ent0", "ent1", "entMax", "log", "slowest", "late", "stuck", "restarts");
     out << line;
 }
 
 void LongPlay::printRow(std::ostream& out, const LevelRow& row) {
     char line[200];
-    std::snprintf(line, sizeof line, "%-28s %8.1f %8.1f %6d %6d %6d %9zu %8.2f %6d %8d\n",
+    std::snprintf(line, sizeof line, "%-28s %8.1f %8.1f %6d %6d %6d %9zu %8.2f %8.2f %6d %8d\n",
                   row.level.c_str(), row.rssStartMb, row.rssEndMb, row.entitiesStart, row.entitiesEnd,
-                  row.entitiesMost, row.logLines, row.slowestStepMs, row.stuck, row.restarts);
+                  row.entitiesMost, row.logLines, row.slowestStepMs, row.slowestLateMs, row.stuck,
+                  row.restarts);
     out << line;
 }
 

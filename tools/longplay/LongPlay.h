@@ -62,6 +62,9 @@ struct LevelRow {
     int entitiesMost = 0;
     size_t logLines = 0;
     double slowestStepMs = 0;  // CPU time of the game's thread
+    // The same over the second half of the run, once first uses (pictures
+    // decoded, spares made) are behind: what a long session settles to.
+    double slowestLateMs = 0;
     int stuck = 0;
     int restarts = 0;  // a portal led elsewhere and the level started again
 };
