@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/objects/MovingMonsterGun.h"
@@ -86,6 +87,9 @@ struct LevelFile {
     std::vector<std::string> rows;
     std::map<std::string, int> kinds;  // node kind -> how many
     std::multiset<int> portals;        // their level ids
+    // Camera nodes: position, whether they stop horizontal scrolling, and
+    // the view's left edge their timed move goes to.
+    std::multiset<std::tuple<int, int, std::string, double>> cameras;
 
     explicit LevelFile(const std::string& name) {
         const std::string path = std::string(QUORVAIN_ASSET_ROOT) + "/levels/" + name;
@@ -98,6 +102,9 @@ struct LevelFile {
         for (auto n : doc.document_element().child("Entities").children()) {
             ++kinds[n.name()];
             if (std::string(n.name()) == "levelPortal") portals.insert(n.attribute("levelID").as_int());
+            if (std::string(n.name()) == "CameraNode")
+                cameras.emplace(n.attribute("x").as_int(), n.attribute("y").as_int(),
+                                n.attribute("disableXScroll").value(), n.attribute("moveToX").as_double());
         }
     }
 };
@@ -110,13 +117,20 @@ TEST(Level10Variants, TheMirroredFileIsLevel10TurnedRound) {
     for (size_t r = 0; r < level10.rows.size(); ++r) {
         EXPECT_EQ(mirrored.rows[r], std::string(level10.rows[r].rbegin(), level10.rows[r].rend())) << "row " << r;
     }
-    // The same objects, plus the camera nodes that frame the start and each
-    // respawn at the level's other end.
-    auto kinds = mirrored.kinds;
-    EXPECT_EQ(kinds["CameraNode"], 1 + level10.kinds["Checkpoint"]);
-    kinds.erase("CameraNode");
-    EXPECT_EQ(kinds, level10.kinds);
+    // The same objects, Level10's camera nodes among them; they are what
+    // holds the view inside the level, so the mirrored level keeps them.
+    EXPECT_EQ(mirrored.kinds, level10.kinds);
     EXPECT_EQ(mirrored.portals, level10.portals);
+
+    // Each camera node stands on its mirrored cell and moves the view to the
+    // mirrored place: the view over [x, x + 639] turns into the one over
+    // [1281 - x, 1920 - x]. A target of 0 is no move; 1 stands for the left
+    // wall, as 1 does for the right wall turned round.
+    ASSERT_GT(level10.cameras.size(), 0u);
+    const auto turned = [](double to) { return to == 0 ? 0 : std::max(1.0, 1281 - (to == 1 ? 0 : to)); };
+    std::multiset<std::tuple<int, int, std::string, double>> expected;
+    for (const auto& [x, y, stops, to] : level10.cameras) expected.emplace(1920 - 30 - x, y, stops, turned(to));
+    EXPECT_EQ(mirrored.cameras, expected);
 }
 
 TEST(Level10Variants, NoDeathLevelHasNothingThatKillsAndEndsOnLevel10sExit) {

@@ -29,9 +29,7 @@ constexpr double kSlack = 30;
 // Scripts along which the view still leaves its level, until their levels'
 // camera nodes hold it in. A listed script whose view stays inside fails, so
 // the list only shrinks.
-const std::set<std::string> kViewStillLeaves = {
-    "Level10noDeath.txt", "Level10weirdVer.txt", "level10.txt",
-};
+const std::set<std::string> kViewStillLeaves = {};
 
 std::vector<std::string> everyScript() {
     std::vector<std::string> names;

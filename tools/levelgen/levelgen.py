@@ -401,7 +401,10 @@ def mirror(columns, solids, placed, background):
     them there, while the ends of a level beam swap sides. The view starts
     at the level's right end, and each spawn checkpoint brings it back over
     the stretch ahead after a respawn (a respawn puts the view's left edge on
-    the checkpoint, which would leave the way on, to the left, out of view)."""
+    the checkpoint, which would leave the way on, to the left, out of view).
+    A level that frames itself with camera nodes of its own has them turned
+    round instead: each stands on its mirrored cell and moves the view to the
+    mirrored place, and no others are added."""
     width = columns * TILE
 
     def cell_x(attrs, tiles=1):
@@ -409,6 +412,15 @@ def mirror(columns, solids, placed, background):
         if x < 0:
             raise MapError(f"mirror: a node left of the level at x {x}")
         return str((columns - tiles - x // TILE) * TILE + x % TILE)
+
+    def mirrored_view_x(value):
+        # A timed move's target is the view's left edge, where 0 means no
+        # move and so 1 stands for the left wall; the view over [x, x + 639]
+        # turns into the one over [width - 639 - x, width - x].
+        x = float(value)
+        if x == 0:
+            return value
+        return number(max(width - VIEW_WIDTH - (0 if x == 1 else x), 1))
 
     level_ends = {((c + 1) * TILE, r * TILE) for c, r in
                   (cell_of(a) for k, a, _ in placed if k in LEVEL_GATES)}
@@ -421,7 +433,11 @@ def mirror(columns, solids, placed, background):
             # mirrored wall.
             raise MapError(f"line {line_no}: mirror: a {kind} cannot be turned round")
         if kind == "CameraNode":
-            raise MapError(f"line {line_no}: mirror: a level with camera nodes of its own")
+            # Limits are screen distances from the view's left and right
+            # edges; the node would have to swap and shift them.
+            if any(a[k] != "-1" for k in ("cameraLeftX", "cameraRightX")):
+                raise MapError(f"line {line_no}: mirror: a camera node with horizontal limits")
+            a["moveToX"] = mirrored_view_x(a["moveToX"])
         if kind in ("movingWall", "movingSpike"):
             if int(a["rangeX"]) < 0:
                 raise MapError(f"line {line_no}: mirror: a negative range")
@@ -461,7 +477,8 @@ def mirror(columns, solids, placed, background):
                       moveTime=move_time, xScrollFactor="-1", yScrollFactor="-1")
         return ("CameraNode", fields, 0)
 
-    if width > VIEW_WIDTH:
+    framed = any(kind == "CameraNode" for kind, _, _ in placed)
+    if width > VIEW_WIDTH and not framed:
         for kind, a, _ in list(out):
             if kind == "thePlayer" and a["isMirror"] != "True":
                 out.append(camera(a, width - VIEW_WIDTH, "0"))
