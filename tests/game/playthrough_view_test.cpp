@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +24,6 @@ constexpr int kViewWidth = 639;
 constexpr int kViewHeight = 480;
 // More than one tile of what lies outside the level on show is a fault.
 constexpr double kSlack = 30;
-
-// Scripts along which the view still leaves its level, until their levels'
-// camera nodes hold it in. A listed script whose view stays inside fails, so
-// the list only shrinks.
-const std::set<std::string> kViewStillLeaves = {};
 
 std::vector<std::string> everyScript() {
     std::vector<std::string> names;
@@ -106,17 +100,14 @@ TEST_P(ViewAlongScript, IndicatorWholeAndViewInsideTheLevel) {
         const bool inX = !wide || (s->camX >= -kSlack && s->camX + kViewWidth <= width + kSlack);
         const bool inY = !tall || (s->camY >= -kSlack && s->camY + kViewHeight <= height + kSlack);
         if (!inX || !inY) {
-            if (++outside > 0 && kViewStillLeaves.count(GetParam())) continue;
+            ++outside;
             ADD_FAILURE() << "the view (" << s->camX << ", " << s->camY << ") leaves the " << width << " x "
                           << height << " level at step " << s->step << " (player at " << s->x << ", " << s->y
                           << ")";
         }
-        if (hidden > 5 || (outside > 5 && !kViewStillLeaves.count(GetParam()))) break;  // enough to find it
+        if (hidden + outside > 5) break;  // enough to find the place
     }
     EXPECT_GT(sampled, 0) << "no level frame sampled up to step " << lastStep;
-    if (kViewStillLeaves.count(GetParam())) {
-        EXPECT_GT(outside, 0) << "the view stays inside now: take the script off the list";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScript, ViewAlongScript, ::testing::ValuesIn(everyScript()),
