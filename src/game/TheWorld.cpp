@@ -201,11 +201,16 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
     LevelLoader::Attributes rootAttrs(root);
     const int64_t rows = rootAttrs.cell("height");
     const int64_t columns = rootAttrs.cell("width");
-    LevelArea::setGrid(static_cast<double>(std::max<int64_t>(columns, 0)) * tileRes,
-                       static_cast<double>(std::max<int64_t>(rows, 0)) * tileRes);
-    // Only the characters present are visited, whatever size the root claims.
-    if (rows > 0 && columns > 0) {
-        const int64_t cells = std::min<int64_t>(static_cast<int64_t>(levelArray.size()), rows * columns);
+    // Only the characters present are visited, whatever size the root claims;
+    // they are the grid, and so the level's area: a root claiming billions of
+    // pixels over a few rows of text must not keep what falls out of those
+    // rows alive for ever.
+    const int64_t cells = rows > 0 && columns > 0
+                              ? std::min<int64_t>(static_cast<int64_t>(levelArray.size()), rows * columns)
+                              : 0;
+    LevelArea::setGrid(static_cast<double>(std::min<int64_t>(columns, cells)) * tileRes,
+                       cells > 0 ? static_cast<double>((cells + columns - 1) / columns) * tileRes : 0.0);
+    if (cells > 0) {
         for (int64_t i = 0; i < cells; ++i) {
             if (levelArray[static_cast<size_t>(i)] != "1") continue;
             add(std::make_shared<TheWall>(static_cast<int>(i % columns), static_cast<int>(i / columns), 8));

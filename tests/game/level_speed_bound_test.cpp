@@ -18,7 +18,12 @@ namespace {
 
 using tessel::TSL;
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+// The level's text with a grid of open cells as wide as the root says, so
+// that the monster stays inside the level's area for the whole run.
+std::vector<uint8_t> bytesOf(std::string text) {
+    text.insert(text.rfind("</l>"), "<Solids>" + std::string(2000, '0') + "</Solids>");
+    return {text.begin(), text.end()};
+}
 
 TEST(LevelSpeedBound, AbsurdMonsterSpeedsRunAtTheBound) {
     constexpr int kBound = stepbound::kMaxPixelsPerStep;

@@ -189,6 +189,28 @@ TEST_F(SentOutLevel, MonstersFallingDownAShaftLeaveTheLevel) {
     }
 }
 
+// The grid is what the file lays down, whatever size its root claims: a root
+// of the largest size over eight rows of text keeps the shaft as short as
+// those rows, so what falls out of it is gone as soon.
+TEST_F(SentOutLevel, ARootClaimingTheLargestSizeKeepsTheAreaToItsGrid) {
+    std::string text = level(R"(<movingMonsterGun x="120" y="30" spawnRate="1" spawnDir="1" monsterSpeed="1"
+                   strobe="0" platformStrobe="0" layer="5" gunEndX="0" gunEndY="0" gunSpeed="0"
+                   monsterLimit="0" initialTimer="0" switchID="-1"/>)");
+    const std::string root = "<l width=\"300\" height=\"240\">";
+    ASSERT_EQ(text.rfind(root, 0), 0u);
+    // Ten columns a row, as the original root says, so the grid is the same.
+    text.replace(0, root.size(), "<l width=\"300\" height=\"2147483647\">");
+    load(text);
+    runBounded(kLongRun, kMost);
+    for (const auto& m : every<TheMonster>()) EXPECT_LT(m->y, 8 * 30 + LevelArea::kMarginY + 100);
+
+    // A root as wide as there is lays the text out in one row.
+    text.replace(0, text.find('>') + 1, "<l width=\"2147483647\" height=\"2147483647\">");
+    load(text);
+    runBounded(kLongRun, kMost);
+    for (const auto& m : every<TheMonster>()) EXPECT_LT(m->y, 30 + LevelArea::kMarginY + 100);
+}
+
 // A shot with no speed is one that stands still, like a wall or spike
 // without one.
 TEST_F(SentOutLevel, ShotGunWithoutASpeedFiresShotsThatStandStill) {

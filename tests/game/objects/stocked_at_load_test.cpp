@@ -54,7 +54,9 @@ struct StockedAtLoad : ::testing::Test {
 
     void load(const std::string& entities) {
         world = std::make_shared<TheWorld>(0);
-        const std::string text = "<l width=\"900\" height=\"600\"><Entities>" + entities + "</Entities></l>";
+        // A grid of open cells the size the root gives: the level's area.
+        const std::string text = "<l width=\"900\" height=\"600\"><Entities>" + entities +
+                                 "</Entities><Solids>" + std::string(30 * 20, '0') + "</Solids></l>";
         world->loadLevel(std::vector<uint8_t>(text.begin(), text.end()));
         world->updateLists();
     }
