@@ -7,6 +7,9 @@
 
 #include <limits>
 
+#include "tessel/Entity.h"
+#include "tessel/World.h"
+
 class LevelArea {
 public:
     // A screen's size: whatever is drawn at the edge of a view that the
@@ -31,6 +34,13 @@ public:
     }
     // False too for a position that is no number.
     static bool holds(double x, double y) { return x >= left_ && x <= right_ && y >= top_ && y <= bottom_; }
+    // True when `e` has left the area; it is then taken out of its world.
+    static bool takeOutIfLeft(tessel::Entity& e) {
+        if (holds(e.x, e.y)) return false;
+        if (tessel::World* w = e.getWorld())
+            w->remove(std::static_pointer_cast<tessel::Entity>(e.shared_from_this()));
+        return true;
+    }
 
 private:
     static inline double left_ = -std::numeric_limits<double>::infinity();

@@ -112,10 +112,7 @@ bool OneShotWall::gateOpen() const { return strobeMode != 2 || TheWorld::strobeS
 
 void OneShotWall::update() {
     Entity::update();
-    if (!LevelArea::holds(x, y)) {
-        if (tessel::World* w = getWorld()) w->remove(std::static_pointer_cast<tessel::Entity>(shared_from_this()));
-        return;
-    }
+    if (LevelArea::takeOutIfLeft(*this)) return;
     const bool pulse = TheWorld::strobeState;
     visible = !(strobeMode == 1 && !pulse);
 

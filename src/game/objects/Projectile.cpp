@@ -112,10 +112,9 @@ void Projectile::update() {
     // leaves at the end of the step and does nothing more.
     tessel::World* w = getWorld();
     if (!w || isRemoved) return;
-    if (!LevelArea::holds(x, y)) {
-        // Whatever its mode: out there it can meet nothing any more.
+    // Whatever its mode: out there it can meet nothing any more.
+    if (LevelArea::takeOutIfLeft(*this)) {
         isRemoved = true;
-        w->remove(std::static_pointer_cast<tessel::Entity>(shared_from_this()));
         return;
     }
 

@@ -129,12 +129,10 @@ std::shared_ptr<TheMonster> TheMonster::release(double x, double y, int strobeMo
 }
 
 void TheMonster::update() {
-    if (!LevelArea::holds(x, y)) {
-        // Gone for good, spared or not; counted out like a killed one.
-        if (tessel::World* w = getWorld()) {
-            w->remove(std::static_pointer_cast<tessel::Entity>(shared_from_this()));
-            TheWorld::monsterCount -= 1;
-        }
+    // Gone for good, spared or not; counted out like a killed one.
+    const bool counted = getWorld() != nullptr;
+    if (LevelArea::takeOutIfLeft(*this)) {
+        if (counted) TheWorld::monsterCount -= 1;
         return;
     }
     resetValues();

@@ -99,8 +99,9 @@ void WallGun::update() {
     }
 }
 
-std::shared_ptr<OneShotWall> WallGun::sendWall(tessel::World& world, double gunX, double gunY, int rangeX, double speedX, int rangeY,
-                       double speedY, int dirX, int dirY, int strobeMode, int layer) {
+std::shared_ptr<OneShotWall> WallGun::sendWall(tessel::World& world, double gunX, double gunY, int rangeX,
+                                               double speedX, int rangeY, double speedY, int dirX, int dirY,
+                                               int strobeMode, int layer) {
     // Cells in floating point, not rounded: a gun between tiles sends a wall
     // whose near end is truncated from 30 times that.
     const double tile = TheWorld::tileRes;

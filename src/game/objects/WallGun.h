@@ -37,8 +37,10 @@ public:
     // Sends a wall from a gun standing at pixel (gunX, gunY) into `world`:
     // with a spawn direction it starts at the far end of its range, behind
     // the gun, else at the gun. The moving wall gun sends the same way.
-    static std::shared_ptr<OneShotWall> sendWall(tessel::World& world, double gunX, double gunY, int rangeX, double speedX,
-                         int rangeY, double speedY, int dirX, int dirY, int strobeMode, int layer);
+    // Gives the wall it sent.
+    static std::shared_ptr<OneShotWall> sendWall(tessel::World& world, double gunX, double gunY, int rangeX,
+                                                 double speedX, int rangeY, double speedY, int dirX, int dirY,
+                                                 int strobeMode, int layer);
     // Makes, with the level, the walls such a gun has out at once.
     static void stockWalls(int rangeX, double speedX, int rangeY, double speedY, int spawnInterval, int strobeMode,
                            int layer);
