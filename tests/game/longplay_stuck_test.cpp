@@ -1,7 +1,7 @@
 // The long-play tool's stuck check on tiny levels: a player shut in a pit it
-// cannot leave, with walking keys held both ways, is found; a player in the
-// same pit standing still, pushing only one way, climbing or dying over and
-// over, or a player free to walk, is not.
+// cannot leave, with walking keys held both ways and jump pressed, is found;
+// a player in the same pit standing still, pushing only one way, never
+// jumping, climbing or dying over and over, or a player free to walk, is not.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ std::vector<uint8_t> pitLevel(const std::string& extra, bool open = false) {
     return {text.begin(), text.end()};
 }
 
-enum class Keys { None, RightOnly, BothWays, UpThenBothWays };
+enum class Keys { None, RightOnly, BothWays, BothWaysAndJumps, UpThenBothWays };
 // What the fixture does to the player, checked so that a case cannot pass
 // on a level that plays otherwise.
 enum class Fixture { Holds, Kills, Climbs, LetsGo };
@@ -66,7 +66,7 @@ struct Outcome {
     bool climbed = false;
 };
 
-constexpr int kLeft = 37, kUp = 38, kRight = 39;
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kSpace = 32;
 
 platform::RawEvent key(bool down, int code) {
     platform::RawEvent e;
@@ -95,7 +95,13 @@ Outcome play(const Case& c) {
         std::vector<platform::RawEvent> events;
         if (c.keys == Keys::UpThenBothWays && s == 1) events.push_back(key(true, kUp));
         if (c.keys == Keys::UpThenBothWays && s == 10) events.push_back(key(false, kUp));
-        const bool bothWays = c.keys == Keys::BothWays || (c.keys == Keys::UpThenBothWays && s > 10);
+        const bool bothWays = c.keys == Keys::BothWays || c.keys == Keys::BothWaysAndJumps ||
+                              (c.keys == Keys::UpThenBothWays && s > 10);
+        // A jump pressed twice a second, let go the step after.
+        const bool jumps = c.keys == Keys::BothWaysAndJumps;
+        const bool jumped = jumps && s % 30 == 5;
+        if (jumped) events.push_back(key(true, kSpace));
+        if (jumps && s % 30 == 6) events.push_back(key(false, kSpace));
         if (c.keys == Keys::RightOnly && s == 1) {
             events.push_back(key(true, kRight));
             right = true;
@@ -111,7 +117,7 @@ Outcome play(const Case& c) {
         game.step(events);
         out.moved = std::max({out.moved, std::abs(player->x - x0), std::abs(player->y - y0)});
         out.climbed = out.climbed || player->onFence;
-        if (check.observe(game.sample(left, right))) ++out.found;
+        if (check.observe(game.sample(left, right, jumped))) ++out.found;
     }
     out.deaths = player->deaths;
     return out;
@@ -145,14 +151,15 @@ TEST_P(StuckCheckOnLevels, FindsOnlyAPlayerThatCannotLeave) {
 INSTANTIATE_TEST_SUITE_P(
     Pit, StuckCheckOnLevels,
     ::testing::Values(
-        Case{"stuck", "", Fixture::Holds, Keys::BothWays, true},
+        Case{"stuck", "", Fixture::Holds, Keys::BothWaysAndJumps, true},
+        Case{"never jumping", "", Fixture::Holds, Keys::BothWays, false},
         Case{"standing still", "", Fixture::Holds, Keys::None, false},
         Case{"pushing one way", "", Fixture::Holds, Keys::RightOnly, false},
         Case{"climbing", "    <theLadder x=\"60\" y=\"60\" layer=\"6\"/>\n", Fixture::Climbs,
              Keys::UpThenBothWays, false},
         Case{"dying", "    <theSpike x=\"60\" y=\"60\" strobe=\"0\" spikeDir=\"0\" layer=\"6\"/>\n",
-             Fixture::Kills, Keys::BothWays, false},
-        Case{"free to walk", "", Fixture::LetsGo, Keys::BothWays, false}),
+             Fixture::Kills, Keys::BothWaysAndJumps, false},
+        Case{"free to walk", "", Fixture::LetsGo, Keys::BothWaysAndJumps, false}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -163,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StuckCheck, CountsAgainOnlyAfterThePlayerMoved) {
     longplay::StuckCheck check;
     longplay::StuckCheck::Sample s;
-    s.left = s.right = true;
+    s.left = s.right = s.jumped = true;
     int found = 0;
     for (int i = 0; i < 3 * longplay::StuckCheck::kSteps; ++i) found += check.observe(s);
     EXPECT_EQ(found, 1);
@@ -179,4 +186,40 @@ TEST(StuckCheck, CountsAgainOnlyAfterThePlayerMoved) {
         found += again.observe(s);
     }
     EXPECT_EQ(found, 1);
+}
+
+TEST(StuckCheck, StepsTheRulesHoldStillOrClimbingNeverMakeAStretch) {
+    longplay::StuckCheck::Sample s;
+    s.left = s.right = s.jumped = true;
+    // Held still by the rules for ever: never stuck.
+    longplay::StuckCheck frozen;
+    longplay::StuckCheck::Sample held = s;
+    held.frozen = true;
+    int found = 0;
+    for (int i = 0; i < 10 * longplay::StuckCheck::kSteps; ++i) found += frozen.observe(held);
+    EXPECT_EQ(found, 0);
+    // One step free in every twenty, in place: the free steps make up the
+    // stretch, however many held steps lie between them.
+    longplay::StuckCheck mixed;
+    long long steps = 0;
+    while (found == 0 && steps < 40LL * longplay::StuckCheck::kSteps) {
+        found += mixed.observe(++steps % 20 == 0 ? s : held);
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_GE(steps, 20LL * longplay::StuckCheck::kSteps);
+    // Climbing, all keys tried: never stuck.
+    longplay::StuckCheck climbing;
+    longplay::StuckCheck::Sample onLadder = s;
+    onLadder.climbing = true;
+    found = 0;
+    for (int i = 0; i < 3 * longplay::StuckCheck::kSteps; ++i) found += climbing.observe(onLadder);
+    EXPECT_EQ(found, 0);
+    // A held player carried off (a platform moves it) starts a new stretch.
+    longplay::StuckCheck carried;
+    found = 0;
+    for (int i = 0; i < longplay::StuckCheck::kSteps - 1; ++i) found += carried.observe(s);
+    held.x += 10;
+    found += carried.observe(held);
+    for (int i = 0; i < longplay::StuckCheck::kSteps - 1; ++i) found += carried.observe(s);
+    EXPECT_EQ(found, 0);
 }

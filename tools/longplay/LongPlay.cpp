@@ -110,6 +110,10 @@ void KeyModel::next(bool nearLadder, std::vector<platform::RawEvent>& events) {
     if (chance(1.0 / 400)) tap('1' + between(0, 3));
 }
 
+bool KeyModel::jumped() const {
+    return std::find(tapped_.begin(), tapped_.end(), kSpace) != tapped_.end();
+}
+
 void KeyModel::release(std::vector<platform::RawEvent>& events) {
     for (int code : {kLeft, kRight, kUp, kDown, kSpace, kE, kR, int('1'), int('2'), int('3'), int('4')})
         events.push_back(key(false, code));
@@ -179,7 +183,16 @@ double LongPlay::step(const std::vector<platform::RawEvent>& events) {
     return took;
 }
 
-StuckCheck::Sample LongPlay::sample(bool left, bool right) const {
+void LongPlay::shoot(const std::string& level, long long step) const {
+    if (options_.shotsDir.empty()) return;
+    std::string name = level.substr(level.rfind('/') + 1);
+    if (name.size() > 4) name.resize(name.size() - 4);
+    const std::string path = options_.shotsDir + "/" + name + "-" + std::to_string(step) + ".png";
+    TSL::engine->render();
+    if (!driver_->savePng(path)) std::fprintf(stderr, "longplay: could not write %s\n", path.c_str());
+}
+
+StuckCheck::Sample LongPlay::sample(bool left, bool right, bool jumped) const {
     StuckCheck::Sample s;
     const auto& p = TheWorld::player;
     if (!p) return s;
@@ -187,7 +200,10 @@ StuckCheck::Sample LongPlay::sample(bool left, bool right) const {
     s.y = p->y;
     s.left = left;
     s.right = right;
+    s.jumped = jumped;
     s.climbing = p->onFence;
+    // A player that moves only in the flash stands still between flashes.
+    s.frozen = p->strobeMode == 2 && !TheWorld::strobeState;
     s.deaths = p->deaths;
     return s;
 }
@@ -225,8 +241,10 @@ LevelRow LongPlay::play(const std::string& level, std::vector<Stuck>& stuck) {
         row.slowestStepMs = std::max(row.slowestStepMs, took);
         if (s > options_.steps / 2) row.slowestLateMs = std::max(row.slowestLateMs, took);
         row.entitiesMost = std::max(row.entitiesMost, entityCount());
-        if (TheWorld::player && check.observe(sample(keys.leftHeld(), keys.rightHeld())))
+        if (TheWorld::player && check.observe(sample(keys.leftHeld(), keys.rightHeld(), keys.jumped()))) {
             stuck.push_back({level, s, TheWorld::player->x, TheWorld::player->y});
+            shoot(level, s);
+        }
         else if (!TheWorld::player)
             check.reset();
     }

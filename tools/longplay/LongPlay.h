@@ -31,6 +31,8 @@ public:
     void release(std::vector<platform::RawEvent>& events);
     bool leftHeld() const { return walk_ == Left; }
     bool rightHeld() const { return walk_ == Right; }
+    // Jump went down in the last step's events.
+    bool jumped() const;
 
 private:
     enum Walk { None, Left, Right };
@@ -73,6 +75,9 @@ struct Options {
     uint32_t seed = 1;
     long long steps = 20000;
     int renderEvery = 60;
+    // Where a picture of each stuck player goes ("<level>-<step>.png"); empty:
+    // none.
+    std::string shotsDir;
 };
 
 // The level files of the asset list, in its order.
@@ -92,7 +97,9 @@ public:
     bool startBytes(const std::vector<uint8_t>& bytes);
     // One step with these events; returns the step's CPU time in ms.
     double step(const std::vector<platform::RawEvent>& events);
-    StuckCheck::Sample sample(bool left, bool right) const;
+    StuckCheck::Sample sample(bool left, bool right, bool jumped) const;
+    // With options.shotsDir set: renders the screen and writes it there.
+    void shoot(const std::string& level, long long step) const;
 
     static void printHeader(std::ostream& out);
     static void printRow(std::ostream& out, const LevelRow& row);

@@ -13,6 +13,7 @@ void StuckCheck::restart(const Sample& s) {
     steps_ = 0;
     leftSteps_ = 0;
     rightSteps_ = 0;
+    jumps_ = 0;
 }
 
 bool StuckCheck::observe(const Sample& s) {
@@ -22,10 +23,13 @@ bool StuckCheck::observe(const Sample& s) {
         restart(s);
         return false;
     }
+    if (s.frozen) return false;
     ++steps_;
     if (s.left) ++leftSteps_;
     if (s.right) ++rightSteps_;
-    if (reported_ || steps_ < kSteps || leftSteps_ < kTriedSteps || rightSteps_ < kTriedSteps)
+    if (s.jumped) ++jumps_;
+    if (reported_ || steps_ < kSteps || leftSteps_ < kTriedSteps || rightSteps_ < kTriedSteps ||
+        jumps_ < kTriedJumps)
         return false;
     reported_ = true;
     return true;

@@ -1,9 +1,11 @@
 #pragma once
 // Finds a player stuck for good: one that has stayed within a pixel or two
-// for a few seconds although walking keys were held both ways, and that
-// neither died nor climbed meanwhile. A player standing still by choice
-// (no walking keys) or pushing one way into a wall (it could turn round) is
-// not stuck.
+// for a few seconds although walking keys were held both ways and jump was
+// pressed, and that neither died nor climbed meanwhile. A player standing
+// still by choice (no walking keys), pushing one way into a wall (it could
+// turn round) or never jumping (a jump may free it) is not stuck. Steps in
+// which the rules hold the player still (a player that moves only in the
+// flash, between flashes) neither count nor break a stretch.
 
 namespace longplay {
 
@@ -15,13 +17,17 @@ public:
     static constexpr double kSlack = 2;
     // Steps each walking key must have been held within the stretch.
     static constexpr int kTriedSteps = 20;
+    // Jumps that must have been pressed within the stretch.
+    static constexpr int kTriedJumps = 2;
 
     struct Sample {
         double x = 0;
         double y = 0;
         bool left = false;   // walking keys held in the step
         bool right = false;
+        bool jumped = false;  // jump pressed in the step
         bool climbing = false;
+        bool frozen = false;  // the rules hold the player still in this step
         int deaths = 0;  // the player's count so far
     };
 
@@ -43,6 +49,7 @@ private:
     int steps_ = 0;
     int leftSteps_ = 0;
     int rightSteps_ = 0;
+    int jumps_ = 0;
 };
 
 }  // namespace longplay

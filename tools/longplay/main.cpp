@@ -1,6 +1,6 @@
 // longplay: random keys on every shipped level (or the ones named), for a
 // long time; prints a row per level and where a player was stuck.
-//   longplay [--seed N] [--steps N] [--render-every N] [levels/X.oel ...]
+//   longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [levels/X.oel ...]
 // See docs/ARCHITECTURE.md for the columns.
 
 #include <cstdlib>
@@ -14,7 +14,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: longplay [--seed N] [--steps N] [--render-every N] [levels/X.oel ...]\n";
+    std::cerr << "usage: longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [levels/X.oel ...]\n";
     return 2;
 }
 
@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--render-every") == 0 && hasValue && number(argv[i + 1], n)) {
             options.renderEvery = static_cast<int>(n);
             ++i;
+        } else if (std::strcmp(argv[i], "--shots") == 0 && hasValue) {
+            options.shotsDir = argv[++i];
         } else if (argv[i][0] == '-') {
             return usage();
         } else {
