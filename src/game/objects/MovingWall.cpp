@@ -1,10 +1,13 @@
 #include "game/objects/MovingWall.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "game/TheWorld.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
+#include "game/objects/TheWall.h"
 #include "platform/convert.h"
 #include "util/Picture.h"
 
@@ -117,19 +120,38 @@ void MovingWall::monsterCollisionCheck() {
     contactProcedure("monster", moveSpeedX / (1.0 / TheWorld::timeRate) + 0.5);
 }
 
-void MovingWall::verticalPush(const std::string& type) {
+tessel::Entity* MovingWall::verticalPush(const std::string& type) {
     Body b = bodyOf(collide(type, x, y));
-    if (!b) return;
+    if (!b) return nullptr;
     tessel::Entity& p = *b.entity;
     if (moveY < 0 && y > p.y && pulseGateOpen()) p.y += moveY;
     if (y < p.y && moveY > 0 && pulseGateOpen()) p.y += moveY;
+    return &p;
 }
 
-void MovingWall::carryRider(const std::string& type) {
+tessel::Entity* MovingWall::carryRider(const std::string& type) {
     Body b = bodyOf(collide(type, x, y - 1));
     if (b && b.carryable && moveX != 0 && !*b.onPlatform && pulseGateOpen()) {
         b.entity->x += moveX;
         *b.onPlatform = true;
+        return b.entity;
+    }
+    return nullptr;
+}
+
+void MovingWall::climbOutOfWall(tessel::Entity& body) {
+    // Only the level's own tiles: gates and doors of type "wall" have rules
+    // of their own about bodies inside them.
+    if (!dynamic_cast<TheWall*>(body.collide("wall", body.x, body.y).get())) return;
+    static const tessel::Types solid{"wall", "MovingWall", "monsterGun", "ProjectileGun"};
+    const int most = platform::truncToInt(body.height);
+    for (int up = 1; up <= most; ++up) {
+        if (!body.collideTypes(solid, body.x, body.y - up)) {
+            body.y -= up;
+            if (auto* p = dynamic_cast<ThePlayer*>(&body); p && p->ySpeed > 0) p->ySpeed = 0;
+            else if (auto* m = dynamic_cast<TheMonster*>(&body); m && m->ySpeed > 0) m->ySpeed = 0;
+            return;
+        }
     }
 }
 
@@ -140,17 +162,26 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
         if (b && pulseGateOpen()) *b.ySpeed += moveY;
     }
     // 2: a body inside moves with the vertical step.
-    verticalPush(type);
+    tessel::Entity* moved[5] = {verticalPush(type), nullptr, nullptr, nullptr, nullptr};
+    const auto climbOut = [&moved] {
+        for (size_t i = 0; i < std::size(moved); ++i) {
+            const bool seen = std::find(moved, moved + i, moved[i]) != moved + i;
+            if (moved[i] && !seen) climbOutOfWall(*moved[i]);
+        }
+    };
 
     // 3: the rest only for a body standing on the block.
     Body rider = bodyOf(collide(type, x, y - 1));
-    if (!rider) return;
+    if (!rider) {
+        climbOut();
+        return;
+    }
     // 4: the sinking test again, applied to the body found on top.
     if (moveY > 0 && collide(type, x, y - moveY - 1) && pulseGateOpen()) *rider.ySpeed += moveY;
     // 5
-    verticalPush(type);
+    moved[1] = verticalPush(type);
     // 6
-    carryRider(type);
+    moved[2] = carryRider(type);
 
     // 7: a body inside is pushed out sideways (whatever the pulse), then
     // moved along with the block when it touches one of its sides or its top.
@@ -166,9 +197,14 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
         const bool touches = (left >= pRight && rowOverlap) || (right >= pLeft && rowOverlap) ||
                              (top >= pBottom && pRight >= left && right >= pLeft);
         if (touches && pulseGateOpen()) p.x += moveX;
+        moved[3] = &p;
     }
     // 8
-    if (Body b = bodyOf(collide(type, x, y)); b && pulseGateOpen()) b.entity->x += moveX;
+    if (Body b = bodyOf(collide(type, x, y)); b && pulseGateOpen()) {
+        b.entity->x += moveX;
+        moved[4] = b.entity;
+    }
+    climbOut();
 }
 
 void MovingWall::toggleObj() { objState = !objState; }
