@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "game/TheWorld.h"
+#include "game/objects/PushedBody.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
-#include "game/objects/TheWall.h"
 #include "platform/convert.h"
 #include "util/Picture.h"
 
@@ -139,34 +139,19 @@ tessel::Entity* MovingWall::carryRider(const std::string& type) {
     return nullptr;
 }
 
-void MovingWall::climbOutOfWall(tessel::Entity& body) {
-    // Only the level's own tiles: gates and doors of type "wall" have rules
-    // of their own about bodies inside them.
-    if (!dynamic_cast<TheWall*>(body.collide("wall", body.x, body.y).get())) return;
-    static const tessel::Types solid{"wall", "MovingWall", "monsterGun", "ProjectileGun"};
-    const int most = platform::truncToInt(body.height);
-    for (int up = 1; up <= most; ++up) {
-        if (!body.collideTypes(solid, body.x, body.y - up)) {
-            body.y -= up;
-            if (auto* p = dynamic_cast<ThePlayer*>(&body); p && p->ySpeed > 0) p->ySpeed = 0;
-            else if (auto* m = dynamic_cast<TheMonster*>(&body); m && m->ySpeed > 0) m->ySpeed = 0;
-            return;
-        }
-    }
-}
-
 void MovingWall::contactProcedure(const std::string& type, double sidePush) {
     // 1: a body on a block that sinks falls with it.
     if (moveY > 0) {
         Body b = bodyOf(collide(type, x, y - moveY - 1));
         if (b && pulseGateOpen()) *b.ySpeed += moveY;
     }
-    // 2: a body inside moves with the vertical step.
+    // 2: a body inside moves with the vertical step. Every body a step moves
+    // is looked at once at the end, when the block is done with it.
     tessel::Entity* moved[5] = {verticalPush(type), nullptr, nullptr, nullptr, nullptr};
     const auto climbOut = [&moved] {
         for (size_t i = 0; i < std::size(moved); ++i) {
             const bool seen = std::find(moved, moved + i, moved[i]) != moved + i;
-            if (moved[i] && !seen) climbOutOfWall(*moved[i]);
+            if (moved[i] && !seen) pushed::climbOutOfWall(*moved[i]);
         }
     };
 

@@ -95,11 +95,5 @@ protected:
     // Step 6: a body of `type` on top that is not already riding something is
     // carried by the last horizontal step. Returns the body it moved.
     tessel::Entity* carryRider(const std::string& type);
-    // The pushes move a body without looking where it goes, so a block that
-    // sweeps a falling body into the edge of a floor would leave it inside
-    // the wall, where it can neither walk nor fall out again. Such a body
-    // climbs onto the wall: it rises to the nearest place, at most its own
-    // height up, where nothing solid holds it. A body squeezed under the
-    // block has no such place and is left to the wall's own rescue.
-    static void climbOutOfWall(tessel::Entity& body);
+
 };
