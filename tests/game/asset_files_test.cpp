@@ -116,6 +116,7 @@ const SizeRule kImages[] = {
     lessonRule("gfx/gui/instructions/5_2.png"),
     lessonRule("gfx/gui/instructions/6_1.png"),
     lessonRule("gfx/gui/instructions/6_2.png"),
+    lessonRule("gfx/gui/instructions/6_3.png"),
     lessonRule("gfx/gui/instructions/7_1.png"),
     lessonRule("gfx/gui/instructions/7_2.png"),
     lessonRule("gfx/gui/instructions/8_1.png"),
@@ -123,6 +124,10 @@ const SizeRule kImages[] = {
     lessonRule("gfx/gui/instructions/8_3.png"),
     lessonRule("gfx/gui/instructions/9_1.png"),
     lessonRule("gfx/gui/instructions/9_2.png"),
+    exact("gfx/gui/instructions/laser_0.png", 30, 30),
+    exact("gfx/gui/instructions/laser_1.png", 30, 30),
+    exact("gfx/gui/instructions/laser_2.png", 30, 30),
+    exact("gfx/gui/instructions/laser_3.png", 30, 30),
     exact("gfx/gui/instructions/level_select.png", 640, 480),
     exact("gfx/gui/instructions/trap_1.png", 30, 30),
     exact("gfx/gui/instructions/trap_3.png", 30, 30),
@@ -199,8 +204,8 @@ std::string ruleName(const ::testing::TestParamInfo<SizeRule>& info) {
 
 INSTANTIATE_TEST_SUITE_P(AllImages, ImageAsset, ::testing::ValuesIn(kImages), ruleName);
 
-TEST(ImageAssets, ManifestHasOneHundredAndOneImages) {
-    EXPECT_EQ(std::size(kImages), 101u);
+TEST(ImageAssets, ManifestHasOneHundredAndSixImages) {
+    EXPECT_EQ(std::size(kImages), 106u);
 }
 
 TEST(ImageAssets, SpikesAreSquareSoTheyTurnInPlace) {

@@ -69,6 +69,7 @@ const std::vector<std::pair<std::string, std::string>> kExpected = {
     {"gfx/gui/instructions/5_2.png", "image"},
     {"gfx/gui/instructions/6_1.png", "image"},
     {"gfx/gui/instructions/6_2.png", "image"},
+    {"gfx/gui/instructions/6_3.png", "image"},
     {"gfx/gui/instructions/7_1.png", "image"},
     {"gfx/gui/instructions/7_2.png", "image"},
     {"gfx/gui/instructions/8_1.png", "image"},
@@ -76,6 +77,10 @@ const std::vector<std::pair<std::string, std::string>> kExpected = {
     {"gfx/gui/instructions/8_3.png", "image"},
     {"gfx/gui/instructions/9_1.png", "image"},
     {"gfx/gui/instructions/9_2.png", "image"},
+    {"gfx/gui/instructions/laser_0.png", "image"},
+    {"gfx/gui/instructions/laser_1.png", "image"},
+    {"gfx/gui/instructions/laser_2.png", "image"},
+    {"gfx/gui/instructions/laser_3.png", "image"},
     {"gfx/gui/instructions/level_select.png", "image"},
     {"gfx/gui/instructions/trap_1.png", "image"},
     {"gfx/gui/instructions/trap_3.png", "image"},
@@ -208,8 +213,8 @@ protected:
 TEST_F(AssetsManifestTest, ListsExactlyTheShippedIdsWithTheirTypes) {
     Assets::initialize();
     ASSERT_TRUE(Assets::initialized);
-    EXPECT_EQ(Assets::resourceNames.size(), 133u);
-    EXPECT_EQ(Assets::resourceTypes.size(), 133u);
+    EXPECT_EQ(Assets::resourceNames.size(), 138u);
+    EXPECT_EQ(Assets::resourceTypes.size(), 138u);
 
     std::map<std::string, int> perType;
     for (const auto& [id, type] : kExpected) {
@@ -220,10 +225,10 @@ TEST_F(AssetsManifestTest, ListsExactlyTheShippedIdsWithTheirTypes) {
         EXPECT_EQ(Assets::resourceNames.at(id), id);
         ++perType[type];
     }
-    EXPECT_EQ(perType["image"], 101);
+    EXPECT_EQ(perType["image"], 106);
     EXPECT_EQ(perType["font"], 1);
     EXPECT_EQ(perType["levels"], 31);
-    EXPECT_EQ(Assets::idsOfType("image").size(), 101u);
+    EXPECT_EQ(Assets::idsOfType("image").size(), 106u);
     EXPECT_EQ(Assets::idsOfType("levels").size(), 31u);
     EXPECT_TRUE(Assets::idsOfType("sound").empty());
     EXPECT_TRUE(Assets::idsOfType("music").empty());

@@ -3,7 +3,8 @@
 // of play and the table of which picture teaches which kind and mode; this
 // test reads it and the level files, so the document stays the one list and
 // cannot drift from the levels. Resting trap spikes carry a mark of their own
-// over their cell, drawn in front of the walls they hide in.
+// over their cell, drawn in front of the walls they hide in, and so do the
+// ends of cyan lasers in a level that marks them.
 
 #include <gtest/gtest.h>
 
@@ -456,6 +457,62 @@ TEST_F(TrapMarks, EveryRestingTrapSpikeShowsItsMarkInFrontOfTheWalls) {
             ADD_FAILURE() << id << " at " << cell.first << ", " << cell.second << " marks no trap spike";
     }
     EXPECT_GT(traps, 0) << "no level has a trap spike: this test would check nothing";
+}
+
+// A level that marks its cyan lasers marks every end of every cyan beam with
+// the slot for the way the beam leaves that wall, in front of the walls, and
+// puts no mark anywhere else: between flashes the slot is all a player sees
+// of the beam, so a mark a cell off, or one end left bare, points them wrong.
+TEST_F(TrapMarks, MarkedCyanLasersShowTheirSlotAtEveryEndInFrontOfTheWalls) {
+    using Cell = std::pair<int, int>;
+    int marked = 0;
+    for (const Level& level : shipped().teaching.order) {
+        SCOPED_TRACE(level.name);
+        const std::string xml = readFile(kLevels + level.name + ".oel");
+        std::map<Cell, std::string> marks;
+        for (const Picture& p : contentOf(xml).pictures)
+            if (p.id.rfind("laser_", 0) == 0) marks[{p.x, p.y}] = p.id;
+        if (marks.empty()) continue;
+        ++marked;
+
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(xml.c_str()));
+        std::set<Cell> upright, flat;  // the cells of the cyan beams
+        for (const pugi::xml_node& n : doc.document_element().child("Entities").children()) {
+            if (std::string(n.attribute("strobe").value()) != "1") continue;
+            const Cell cell{n.attribute("x").as_int(), n.attribute("y").as_int()};
+            if (std::string(n.name()) == "laserGate") upright.insert(cell);
+            if (std::string(n.name()) == "laserGateHori") flat.insert(cell);
+        }
+        // A beam of stacked gates has its ends past the first and last cell.
+        std::map<Cell, std::string> ends;
+        for (const auto& [x, y] : upright) {
+            if (!upright.count({x, y - 30})) ends[{x, y - 30}] = "laser_3";
+            if (!upright.count({x, y + 30})) ends[{x, y + 30}] = "laser_1";
+        }
+        for (const auto& [x, y] : flat) {
+            if (!flat.count({x - 30, y})) ends[{x - 30, y}] = "laser_2";
+            if (!flat.count({x + 30, y})) ends[{x + 30, y}] = "laser_0";
+        }
+        EXPECT_EQ(marks, ends);
+
+        TheWorld::resetStatics();
+        auto world = std::make_shared<TheWorld>(0);
+        world->loadLevel(loadertest::bytesOf(xml));
+        int frontWall = 1 << 30;
+        std::map<Cell, int> layers;
+        for (const auto& e : loadertest::linkedInAddOrder(*world)) {
+            if (e->className() == "TheWall") frontWall = std::min(frontWall, e->getLayer());
+            if (auto g = std::dynamic_pointer_cast<TutorialGraphic>(e)) {
+                EXPECT_TRUE(g->img) << "a picture that does not load at " << g->x << ", " << g->y;
+                layers[{static_cast<int>(g->x), static_cast<int>(g->y)}] = g->getLayer();
+            }
+        }
+        for (const auto& [cell, id] : marks)
+            EXPECT_LT(layers[cell], frontWall) << id << " at " << cell.first << ", " << cell.second
+                                               << " is drawn behind a wall";
+    }
+    EXPECT_GT(marked, 0) << "no level marks its cyan lasers: this test would check nothing";
 }
 
 }  // namespace

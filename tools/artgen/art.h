@@ -32,6 +32,7 @@ Canvas trapMark(int dir);            // 30 x 30, over the wall a trap spike of t
 Canvas laserBeam(bool horizontal);
 Canvas filterCurtain(int mode, bool horizontal);
 Canvas checkBar(int flashStyle, int mode);
+Canvas laserMark(int dir);           // 30 x 30, over the wall a cyan beam of that direction leaves
 
 // Moving things (movers.cpp).
 Canvas oneShotPlatform(int mode);    // 60 x 30

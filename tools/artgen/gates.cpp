@@ -4,6 +4,8 @@
 
 #include "art.h"
 
+#include <utility>
+
 namespace artgen {
 
 namespace {
@@ -56,6 +58,38 @@ Canvas checkBar(int flashStyle, int mode) {
         c.dashedFrame(0, 0, kThin, kTile, 3, 2, r.light);
     }
     return c;
+}
+
+// Drawn over the wall cell a cyan laser's end is set in. Between flashes a
+// cyan beam is dark and its 4-pixel end is all that is left, so the cell
+// carries the lit slot the beam comes out of: the laser's place reads while
+// it cannot be seen. `dir` is the way the beam leaves the wall, as the
+// spikes point (0 left, 1 up, 2 right, 3 down); a vertical beam runs along
+// its cell's left edge and a horizontal one along its top, so the slot
+// sits in that corner of the wall cell.
+Canvas laserMark(int dir) {
+    Canvas m(kTile, kTile);
+    // Drawn for a beam going up out of a floor (slot in the top left), and
+    // mirrored or transposed into the other three corners.
+    auto put = [&](int x, int y, int w, int h, Colour c) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) {
+                int u = i, v = j;
+                if (dir == 0 || dir == 2) std::swap(u, v);
+                if (dir == 2) u = kTile - 1 - u;
+                if (dir == 3) v = kTile - 1 - v;
+                m.px(u, v, c);
+            }
+    };
+    put(0, 0, 15, 10, pal::ink);            // the housing cut into the bricks
+    put(0, 0, kThin, 9, pal::cyanDark);     // the channel the beam comes out of
+    put(1, 0, 2, 7, pal::cyan);
+    put(0, 0, 15, 1, pal::cyan);            // its glow along the wall's face
+    put(6, 3, 6, 4, pal::cyan);             // the lamp that says "cyan"
+    put(7, 4, 4, 2, pal::cyanLight);
+    put(0, 10, 15, 1, pal::shadow);         // its rim
+    put(15, 0, 1, 11, pal::shadow);
+    return m;
 }
 
 }  // namespace artgen

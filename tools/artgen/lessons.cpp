@@ -223,21 +223,33 @@ Canvas plateLesson(const PixelFont& f) {
     return b.take();
 }
 
+// A lever leaves the beam it switched off shining, just as it was: the
+// lesson shows the hero walking through a lit beam beside a pulled lever,
+// so a player knows the beam is harmless by what they did, not by its look.
 Canvas laserLesson(const PixelFont& f) {
-    Board b(228, 84, f);
+    Board b(236, 118, f);
     const Canvas nub = gateEndNub(), beam = laserBeam(false);
     b.sprite(nub, 10, 8);
     b.sprite(beam, 10, 12);
-    b.sprite(beam, 10, 42);
-    b.sprite(nub, 10, 72);
+    b.sprite(nub, 10, 42);
     // Lasers also lie flat across shafts.
     b.sprite(nub, 22, 14);
     b.sprite(laserBeam(true), 26, 14);
     b.sprite(nub, 56, 14);
-    b.sprite(leverSwitch(false), 26, 46);
-    b.text(72, 16, "lasers kill", pal::redLight);
-    b.text(72, 38, "a lever can");
-    b.text(72, 54, "switch them off");
+    b.text(72, 12, "lasers kill", pal::redLight);
+    // The lever pulled: the beam still shines, and the hero walks through it.
+    b.sprite(leverSwitch(true), 4, 66);
+    b.cap(36, 76, "E");
+    b.sprite(nub, 72, 54);
+    b.sprite(beam, 72, 58);
+    b.sprite(beam, 72, 80);
+    b.sprite(nub, 72, 110);
+    b.sprite(playerSprite(0), 67, 84);
+    b.arrow(91, 97, Arrow::Right);
+    b.text(104, 42, "pull its lever:");
+    b.text(104, 58, "it still shines");
+    b.text(104, 74, "but lets you");
+    b.text(104, 90, "through", pal::greenLight);
     return b.take();
 }
 
@@ -332,6 +344,23 @@ Canvas flatGatesLesson(const PixelFont& f) {
     b.text(100, 30, "let only their");
     b.text(100, 46, "colour drop");
     b.text(100, 62, "through");
+    return b.take();
+}
+
+// An orange hero with the strobe on moves only in the flashes but takes
+// every Space press between them: the presses add up to one high jump.
+Canvas stackedJumpLesson(const PixelFont& f) {
+    // Small enough for the three-tile corridor it hangs in.
+    Board b(176, 86, f);
+    b.canvas().hline(4, 80, 30, pal::steel);
+    b.sprite(playerSprite(2), 12, 54);
+    b.dots(18, 48, 18, 16, 5, pal::orange);
+    b.arrow(18, 8, Arrow::Up, pal::orangeLight);
+    const int w = b.cap(38, 6, "Space");
+    b.cap(38 + w + 4, 6, "Space");
+    b.text(38, 32, "strobe on:", pal::orangeLight);
+    b.text(38, 48, "jumps between");
+    b.text(38, 64, "flashes add up");
     return b.take();
 }
 
@@ -486,6 +515,7 @@ const LessonTable& lessons() {
         {"4_2", plateLesson},   {"5_1", laserLesson},    {"6_1", gatesLesson},
         {"7_1", launcherLesson}, {"9_1", turretLesson},  {"10_1", monsterLesson},
         {"3_3", keyHatchLesson}, {"5_2", cyanHeroLesson}, {"6_2", flatGatesLesson},
+        {"6_3", stackedJumpLesson},
         {"7_2", launcherColoursLesson}, {"8_1", trapLesson}, {"8_2", movingSpikeLesson},
         {"8_3", resetLesson}, {"9_2", turretColoursLesson}, {"10_2", monsterGunLesson},
         {"11_1", twinsLesson}, {"12_1", strobeSwitchLesson},

@@ -83,6 +83,9 @@ std::vector<Picture> catalogue(const PixelFont& font) {
     // The tells of trap spikes at rest, which levels place over their cells.
     for (int dir : {1, 3})
         add("gui/instructions/trap_" + std::to_string(dir), [dir] { return trapMark(dir); });
+    // The slots of cyan lasers' ends, which levels place over the walls they are set in.
+    for (int dir = 0; dir < 4; ++dir)
+        add("gui/instructions/laser_" + std::to_string(dir), [dir] { return laserMark(dir); });
 
     // Engine.
     for (const char* icon : {"debug", "output", "play", "pause", "step"})
