@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "game/objects/CheckGate.h"
@@ -238,7 +239,7 @@ TEST_F(BonusRoom, AColourMazeAndStackedOrangeJumpsUpTheTower) {
         mode[s.step] = TheWorld::player->strobeMode;
     });
     ASSERT_EQ(trapdoors.size(), 1u);
-    ASSERT_EQ(gates.size(), 2u);  // one orange gate, two cells high
+    ASSERT_EQ(gates.size(), 3u);  // one orange gate, the corridor's three cells high
     auto filterOf = [&](int m) {
         tessel::EntityPtr out;
         for (const auto& f : filters)
@@ -291,4 +292,35 @@ TEST_F(BonusRoom, AColourMazeAndStackedOrangeJumpsUpTheTower) {
     EXPECT_GT(flashes, 10) << "the climb did not ride the flashes";
     EXPECT_GE(foot->y - top->y, 180);
     expectLeftBy(play, 6, 18);
+}
+
+// Nothing at the foot of the tower can kill, so a player who has not got the
+// stacked jump must have a way back: the way the route goes down, then up
+// the ladder in the shaft and off it to the left, onto the middle floor.
+TEST_F(BonusRoom, TheFootOfTheTowerHasAWayBackUp) {
+    replay::Driver driver;
+    std::ostringstream out;
+    driver.run(replay::parseScript(R"(
+1 level 6
+10 down RIGHT
+124 up RIGHT
+124 down LEFT
+212 up LEFT
+212 down RIGHT
+485 up RIGHT
+490 down LEFT
+570 up LEFT
+572 down UP
+900 down LEFT
+960 up LEFT
+960 up UP
+990 end
+)"),
+               out);
+    ASSERT_EQ(driver.currentLevel(), 6);
+    ASSERT_TRUE(TheWorld::player);
+    // Standing on the middle floor (its top at y 270), clear of the shaft.
+    EXPECT_EQ(TheWorld::player->y + 26, 270);
+    EXPECT_LT(TheWorld::player->x + 13, 360);
+    EXPECT_EQ(TheWorld::player->strobeMode, 2);
 }
