@@ -350,15 +350,16 @@ Canvas flatGatesLesson(const PixelFont& f) {
 // An orange hero with the strobe on moves only in the flashes but takes
 // every Space press between them: the presses add up to one high jump.
 Canvas stackedJumpLesson(const PixelFont& f) {
-    // Small enough for the three-tile corridor it hangs in.
-    Board b(176, 86, f);
+    // Small enough for the three-tile corridor it hangs in. The slowest rate
+    // gives the most time for the second press.
+    Board b(200, 86, f);
     b.canvas().hline(4, 80, 30, pal::steel);
     b.sprite(playerSprite(2), 12, 54);
     b.dots(18, 48, 18, 16, 5, pal::orange);
     b.arrow(18, 8, Arrow::Up, pal::orangeLight);
     const int w = b.cap(38, 6, "Space");
     b.cap(38 + w + 4, 6, "Space");
-    b.text(38, 32, "strobe on:", pal::orangeLight);
+    b.text(38, 32, "strobe on, rate 4:", pal::orangeLight);
     b.text(38, 48, "jumps between");
     b.text(38, 64, "flashes add up");
     return b.take();
