@@ -350,8 +350,8 @@ Canvas flatGatesLesson(const PixelFont& f) {
 // An orange hero with the strobe on moves only in the flashes but takes
 // every Space press between them: the presses add up to one high jump.
 Canvas stackedJumpLesson(const PixelFont& f) {
-    // Small enough for the three-tile corridor it hangs in. The slowest rate
-    // gives the most time for the second press.
+    // Small enough for the three-tile corridor it hangs in in the bonus room
+    // behind Level6. The slowest rate gives the most time for the second press.
     Board b(200, 86, f);
     b.canvas().hline(4, 80, 30, pal::steel);
     b.sprite(playerSprite(2), 12, 54);
