@@ -351,7 +351,9 @@ Canvas flatGatesLesson(const PixelFont& f) {
 // every Space press between them: the presses add up to one high jump.
 Canvas stackedJumpLesson(const PixelFont& f) {
     // Small enough for the three-tile corridor it hangs in in the bonus room
-    // behind Level6. The slowest rate gives the most time for the second press.
+    // behind Level6. It names no rate: a slower one leaves more time for the
+    // second press, but at a very slow one the jump rises less (at Level6's
+    // rate 4, a flash a second, two presses lift about four tiles).
     Board b(200, 86, f);
     b.canvas().hline(4, 80, 30, pal::steel);
     b.sprite(playerSprite(2), 12, 54);
@@ -359,7 +361,7 @@ Canvas stackedJumpLesson(const PixelFont& f) {
     b.arrow(18, 8, Arrow::Up, pal::orangeLight);
     const int w = b.cap(38, 6, "Space");
     b.cap(38 + w + 4, 6, "Space");
-    b.text(38, 32, "strobe on, rate 4:", pal::orangeLight);
+    b.text(38, 32, "strobe on:", pal::orangeLight);
     b.text(38, 48, "jumps between");
     b.text(38, 64, "flashes add up");
     return b.take();
