@@ -23,7 +23,7 @@ One step is one frame; a command runs just before its step.""")
     walk(r, "RIGHT", "down at the bottom", lambda s: s.y == 364 and s.ys == 0)
     stand_at(r, 505, "the foot of the tower")
 
-    r.comment("Strobe on at rate 4, as the lesson says: between two flashes Space twice, the jumps stack.")
+    r.comment("Strobe on at rate 4, fourteen steps between flashes: Space twice between two of them, the jumps stack.")
     r.do("tap 4")
     r.do("tap R")
     r.until("a flash", lambda s: s.cycle and s.pulse)
