@@ -1,8 +1,11 @@
 #include "game/objects/MovingWall.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "game/TheWorld.h"
+#include "game/objects/PushedBody.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "platform/convert.h"
@@ -117,20 +120,23 @@ void MovingWall::monsterCollisionCheck() {
     contactProcedure("monster", moveSpeedX / (1.0 / TheWorld::timeRate) + 0.5);
 }
 
-void MovingWall::verticalPush(const std::string& type) {
+tessel::Entity* MovingWall::verticalPush(const std::string& type) {
     Body b = bodyOf(collide(type, x, y));
-    if (!b) return;
+    if (!b) return nullptr;
     tessel::Entity& p = *b.entity;
     if (moveY < 0 && y > p.y && pulseGateOpen()) p.y += moveY;
     if (y < p.y && moveY > 0 && pulseGateOpen()) p.y += moveY;
+    return &p;
 }
 
-void MovingWall::carryRider(const std::string& type) {
+tessel::Entity* MovingWall::carryRider(const std::string& type) {
     Body b = bodyOf(collide(type, x, y - 1));
     if (b && b.carryable && moveX != 0 && !*b.onPlatform && pulseGateOpen()) {
         b.entity->x += moveX;
         *b.onPlatform = true;
+        return b.entity;
     }
+    return nullptr;
 }
 
 void MovingWall::contactProcedure(const std::string& type, double sidePush) {
@@ -139,18 +145,28 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
         Body b = bodyOf(collide(type, x, y - moveY - 1));
         if (b && pulseGateOpen()) *b.ySpeed += moveY;
     }
-    // 2: a body inside moves with the vertical step.
-    verticalPush(type);
+    // 2: a body inside moves with the vertical step. Every body a step moves
+    // is looked at once at the end, when the block is done with it.
+    tessel::Entity* moved[5] = {verticalPush(type), nullptr, nullptr, nullptr, nullptr};
+    const auto climbOut = [&moved] {
+        for (size_t i = 0; i < std::size(moved); ++i) {
+            const bool seen = std::find(moved, moved + i, moved[i]) != moved + i;
+            if (moved[i] && !seen) pushed::climbOutOfWall(*moved[i]);
+        }
+    };
 
     // 3: the rest only for a body standing on the block.
     Body rider = bodyOf(collide(type, x, y - 1));
-    if (!rider) return;
+    if (!rider) {
+        climbOut();
+        return;
+    }
     // 4: the sinking test again, applied to the body found on top.
     if (moveY > 0 && collide(type, x, y - moveY - 1) && pulseGateOpen()) *rider.ySpeed += moveY;
     // 5
-    verticalPush(type);
+    moved[1] = verticalPush(type);
     // 6
-    carryRider(type);
+    moved[2] = carryRider(type);
 
     // 7: a body inside is pushed out sideways (whatever the pulse), then
     // moved along with the block when it touches one of its sides or its top.
@@ -166,9 +182,14 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
         const bool touches = (left >= pRight && rowOverlap) || (right >= pLeft && rowOverlap) ||
                              (top >= pBottom && pRight >= left && right >= pLeft);
         if (touches && pulseGateOpen()) p.x += moveX;
+        moved[3] = &p;
     }
     // 8
-    if (Body b = bodyOf(collide(type, x, y)); b && pulseGateOpen()) b.entity->x += moveX;
+    if (Body b = bodyOf(collide(type, x, y)); b && pulseGateOpen()) {
+        b.entity->x += moveX;
+        moved[4] = b.entity;
+    }
+    climbOut();
 }
 
 void MovingWall::toggleObj() { objState = !objState; }

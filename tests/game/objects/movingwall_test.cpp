@@ -266,6 +266,70 @@ TEST_F(MovingWallLevel, SqueezesAPlayerIntoTheFloorWhereTheWallRescuesIt) {
     EXPECT_TRUE(rescued);
 }
 
+TEST_F(MovingWallLevel, ABodySweptIntoTheEdgeOfAFloorClimbsOntoIt) {
+    // A block shuttling in a pit at floor level, the floor's edge at the end
+    // of its run; a body that fell into the gap in front of the block, its
+    // feet below the floor's top, is swept into that edge. Inside the wall
+    // it could never move again: it must end on the floor's top instead.
+    struct Case {
+        const char* what;
+        bool towardsRight;  // the block runs right into the floor's left edge
+        bool monster;
+        double sink;        // how far the body's feet are below the floor's top
+    };
+    const Case cases[] = {
+        {"player, block running right", true, false, 5},
+        {"player, block running left", false, false, 20},
+        {"player sunk a whole body deep less one", true, false, 25},
+        {"monster, block running right", true, true, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Floor tiles at row 6 (y 180) on both sides of a pit of columns 4-7
+        // (x 120-240); the block runs at row 6 from one end of the pit to the
+        // other and the body fell near the end it runs to.
+        std::vector<std::shared_ptr<TheWall>> floor;
+        for (int cx : {2, 3, 8, 9}) floor.push_back(place(std::make_shared<TheWall>(cx, 6, 8)));
+        auto w = wall(4, 6, 3, 2, 0, 0, c.towardsRight ? 0 : 1);
+        const double bodyHeight = c.monster ? 21 : 26;
+        const double bodyWidth = c.monster ? 28 : 13;
+        const double gapX = c.towardsRight ? 240 - bodyWidth - 10 : 130;
+        std::shared_ptr<tessel::Entity> body;
+        if (c.monster) body = monster(gapX, 180 + c.sink - bodyHeight);
+        else body = player(gapX, 180 + c.sink - bodyHeight);
+        for (int i = 0; i < 80; ++i) {
+            step();
+            ASSERT_FALSE(body->collide("wall", body->x, body->y)) << "inside a wall after step " << i + 1
+                                                                   << " at (" << body->x << ", " << body->y << ")";
+        }
+        EXPECT_DOUBLE_EQ(body->y, 180 - bodyHeight) << "on the floor's top";
+        world->remove(w);
+        world->remove(body);
+        for (auto& f : floor) world->remove(f);
+        TheWorld::player.reset();
+        settle();
+    }
+}
+
+TEST_F(MovingWallLevel, APlayerSweptIntoATallWallIsLeftToTheWallsRescue) {
+    // With the wall two tiles high there is nowhere to climb within the
+    // player's height: the push carries it in until the wall's own rule puts
+    // it back at its fixed point.
+    place(std::make_shared<TheWall>(8, 6, 8));
+    place(std::make_shared<TheWall>(8, 5, 8));
+    auto w = wall(4, 6, 3, 2, 0, 0, 0);
+    auto p = player(217, 180 + 5 - 26);
+    bool rescued = false;
+    for (int i = 0; i < 80 && !rescued; ++i) {
+        step();
+        rescued = p->x == TheWall::unstickX && p->y == TheWall::unstickY;
+        if (!rescued) {
+            EXPECT_DOUBLE_EQ(p->y, 180 + 5 - 26) << "step " << i + 1;
+        }
+    }
+    EXPECT_TRUE(rescued);
+}
+
 TEST_F(MovingWallLevel, PulseGateHoldsModeTwoButNotItsSidePush) {
     TheWorld::strobeState = false;
     // Mode 2 between pulses: no carry.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/objects/OneShotWall.h"
+#include "game/objects/TheWall.h"
 #include "game/objects/WallGun.h"
 #include "hazards_fixture.h"
 
@@ -242,6 +243,23 @@ TEST_F(HazardLevel, OneShotWallMadeAtAnotherTimeRateNeedsAThirdHit) {
     TheWorld::timeRate = 0.5;
     OneShotWall wall(2.0, 4.0, 3, 2, 0, 0, 0, 0, 0, 7);
     EXPECT_EQ(wall.toDestroy, -1);
+}
+
+TEST_F(HazardLevel, OneShotWallSweepingAPlayerIntoAFloorsEdgeLeavesItOnTheFloor) {
+    // A floor tile at (180, 120); the wall runs along row 4 (one pixel below
+    // it) towards the tile's left edge, and a player that fell into the gap
+    // in front of the wall has its feet 5 pixels below the floor's top.
+    place(std::make_shared<TheWall>(6, 4, 8));
+    TheWorld::strobeState = true;
+    auto wall = place(std::make_shared<OneShotWall>(2.0, 4.0, 3, 2, 0, 0, 0, 0, 0, 7));
+    auto p = player(160, 120 + 5 - 26);
+    for (int i = 0; i < 50 && wall->getWorld(); ++i) {
+        step();
+        ASSERT_FALSE(p->collide("wall", p->x, p->y))
+            << "inside the floor after step " << i + 1 << " at (" << p->x << ", " << p->y << ")";
+    }
+    EXPECT_DOUBLE_EQ(p->y, 120 - 26) << "on the floor's top";
+    EXPECT_GE(p->x, 180 - 13);
 }
 
 TEST_F(HazardLevel, OneShotWallCarriesAPlayerAndAMonsterStandingOnIt) {
