@@ -116,6 +116,7 @@ const SizeRule kImages[] = {
     lessonRule("gfx/gui/instructions/5_2.png"),
     lessonRule("gfx/gui/instructions/6_1.png"),
     lessonRule("gfx/gui/instructions/6_2.png"),
+    lessonRule("gfx/gui/instructions/6_3.png"),
     lessonRule("gfx/gui/instructions/7_1.png"),
     lessonRule("gfx/gui/instructions/7_2.png"),
     lessonRule("gfx/gui/instructions/8_1.png"),
@@ -199,8 +200,8 @@ std::string ruleName(const ::testing::TestParamInfo<SizeRule>& info) {
 
 INSTANTIATE_TEST_SUITE_P(AllImages, ImageAsset, ::testing::ValuesIn(kImages), ruleName);
 
-TEST(ImageAssets, ManifestHasOneHundredAndOneImages) {
-    EXPECT_EQ(std::size(kImages), 101u);
+TEST(ImageAssets, ManifestHasOneHundredAndTwoImages) {
+    EXPECT_EQ(std::size(kImages), 102u);
 }
 
 TEST(ImageAssets, SpikesAreSquareSoTheyTurnInPlace) {

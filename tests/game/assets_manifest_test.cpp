@@ -69,6 +69,7 @@ const std::vector<std::pair<std::string, std::string>> kExpected = {
     {"gfx/gui/instructions/5_2.png", "image"},
     {"gfx/gui/instructions/6_1.png", "image"},
     {"gfx/gui/instructions/6_2.png", "image"},
+    {"gfx/gui/instructions/6_3.png", "image"},
     {"gfx/gui/instructions/7_1.png", "image"},
     {"gfx/gui/instructions/7_2.png", "image"},
     {"gfx/gui/instructions/8_1.png", "image"},
@@ -208,8 +209,8 @@ protected:
 TEST_F(AssetsManifestTest, ListsExactlyTheShippedIdsWithTheirTypes) {
     Assets::initialize();
     ASSERT_TRUE(Assets::initialized);
-    EXPECT_EQ(Assets::resourceNames.size(), 133u);
-    EXPECT_EQ(Assets::resourceTypes.size(), 133u);
+    EXPECT_EQ(Assets::resourceNames.size(), 134u);
+    EXPECT_EQ(Assets::resourceTypes.size(), 134u);
 
     std::map<std::string, int> perType;
     for (const auto& [id, type] : kExpected) {
@@ -220,10 +221,10 @@ TEST_F(AssetsManifestTest, ListsExactlyTheShippedIdsWithTheirTypes) {
         EXPECT_EQ(Assets::resourceNames.at(id), id);
         ++perType[type];
     }
-    EXPECT_EQ(perType["image"], 101);
+    EXPECT_EQ(perType["image"], 102);
     EXPECT_EQ(perType["font"], 1);
     EXPECT_EQ(perType["levels"], 31);
-    EXPECT_EQ(Assets::idsOfType("image").size(), 101u);
+    EXPECT_EQ(Assets::idsOfType("image").size(), 102u);
     EXPECT_EQ(Assets::idsOfType("levels").size(), 31u);
     EXPECT_TRUE(Assets::idsOfType("sound").empty());
     EXPECT_TRUE(Assets::idsOfType("music").empty());

@@ -255,6 +255,24 @@ Canvas cyanHeroLesson(const PixelFont& f) {
     return b.take();
 }
 
+Canvas orangeJumpsLesson(const PixelFont& f) {
+    Board b(236, 100, f);
+    // From the ground, two presses between flashes: the hero rises twice as
+    // far as one jump would take it.
+    b.canvas().hline(4, 92, 40, pal::steel);
+    b.sprite(playerSprite(2), 14, 66, 0.35);
+    b.dots(20, 60, 20, 38, 4, pal::orange);
+    b.sprite(playerSprite(2), 14, 6);
+    b.arrow(36, 70, Arrow::Up, pal::orange);
+    b.arrow(36, 52, Arrow::Up, pal::orange);
+    b.text(52, 8, "you in orange:", pal::orangeLight);
+    const int w = b.cap(52, 26, "Space");
+    b.cap(52 + w + 4, 26, "Space");
+    b.text(52, 56, "between flashes:");
+    b.text(52, 72, "the jumps add up");
+    return b.take();
+}
+
 Canvas gatesLesson(const PixelFont& f) {
     Board b(260, 104, f);
     // Filter: the hero walks through and comes out cyan.
@@ -486,6 +504,7 @@ const LessonTable& lessons() {
         {"4_2", plateLesson},   {"5_1", laserLesson},    {"6_1", gatesLesson},
         {"7_1", launcherLesson}, {"9_1", turretLesson},  {"10_1", monsterLesson},
         {"3_3", keyHatchLesson}, {"5_2", cyanHeroLesson}, {"6_2", flatGatesLesson},
+        {"6_3", orangeJumpsLesson},
         {"7_2", launcherColoursLesson}, {"8_1", trapLesson}, {"8_2", movingSpikeLesson},
         {"8_3", resetLesson}, {"9_2", turretColoursLesson}, {"10_2", monsterGunLesson},
         {"11_1", twinsLesson}, {"12_1", strobeSwitchLesson},

@@ -37,7 +37,7 @@ One step is one frame; a command runs just before its step.""")
     walk(r, "RIGHT", "into the low corridor", lambda s: s.x >= 420)
     r.comment("With the strobe off the spike is always there: the player dies and\n"
               "is back at checkpoint 2, still cyan.")
-    walk(r, "RIGHT", "the respawn", lambda s: s.x == 210 and s.y == 360)
+    walk(r, "RIGHT", "the respawn", lambda s: s.x == 270 and s.y == 360)
     r.do("up RIGHT")
     r.until("standing again", lambda s: s.y == 364 and s.ys == 0)
     walk(r, "RIGHT", "back in the low corridor", lambda s: s.x >= 420)
