@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRoom = 9;
 constexpr int kFloorRow = 360;   // the floor guns' row, in pixels
-constexpr int kWhiteColumn = 240;  // the white gun's column, in pixels
+constexpr int kWhiteColumn = 300;  // the white gun's column, in pixels
 
 // A shot's 15 x 15 box lies 8 pixels right of and below its position.
 bool shotsOverlap(const Projectile& a, const Projectile& b) {
