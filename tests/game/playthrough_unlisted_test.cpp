@@ -157,6 +157,7 @@ TEST(Level10Variants, NoDeathLevelHasNothingThatKillsAndEndsOnLevel10sExit) {
 
     double gunLeft = gun->x, gunRight = gun->x;
     long long closedSteps = 0, monsterSteps = 0, inLevel = 0;
+    bool closedAtStart = door->objState, closedAtTheDoor = false, reachedTheDoor = false;
     play.playUntil(
         [&](const Snapshot& s) {
             if (s.world != level) return false;
@@ -164,6 +165,10 @@ TEST(Level10Variants, NoDeathLevelHasNothingThatKillsAndEndsOnLevel10sExit) {
             gunLeft = std::min(gunLeft, gun->x);
             gunRight = std::max(gunRight, gun->x);
             if (door->objState) ++closedSteps;
+            if (!reachedTheDoor && s.x + 13 >= door->x - 30) {
+                reachedTheDoor = true;
+                closedAtTheDoor = door->objState;
+            }
             if (TheWorld::monsterCount != 0 || !entitiesOf("TheMonster").empty()) ++monsterSteps;
             return false;
         },
@@ -171,11 +176,15 @@ TEST(Level10Variants, NoDeathLevelHasNothingThatKillsAndEndsOnLevel10sExit) {
     expectNoDeath(play, level);
 
     // The gun rode its rail for many of its release periods and let no
-    // monster out; the door stood open throughout.
+    // monster out; the door stood closed until the lever was pulled on the
+    // way, and open when the player came to it.
     EXPECT_GT(inLevel, 3 * 180);
     EXPECT_EQ(monsterSteps, 0);
     EXPECT_EQ(gunRight - gunLeft, 90) << "the rail is three tiles";
-    EXPECT_EQ(closedSteps, 0);
+    EXPECT_TRUE(closedAtStart);
+    EXPECT_GT(closedSteps, 0);
+    EXPECT_TRUE(reachedTheDoor);
+    EXPECT_FALSE(closedAtTheDoor);
 
     // The player stood in the pit where Level10's spikes are, and walked on.
     auto inPit = play.first([&](const Snapshot& s) {
@@ -184,7 +193,10 @@ TEST(Level10Variants, NoDeathLevelHasNothingThatKillsAndEndsOnLevel10sExit) {
     ASSERT_TRUE(inPit) << "the route never stood in the pit";
     EXPECT_GE(inPit->checkpoint, 2);
 
-    const long long e = play.stepOf("tap", "E");
+    // The first E pulls the lever; the last, the script's last command,
+    // takes the portal.
+    EXPECT_LT(play.stepOf("tap", "E"), inPit->step);
+    const long long e = play.lastStep();
     EXPECT_EQ(play.at(e - 1).world, level);
     EXPECT_EQ(play.at(e - 1).portalUnder, 22);
     EXPECT_EQ(play.at(e).level, 22);

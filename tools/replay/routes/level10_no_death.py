@@ -1,6 +1,6 @@
 """Route plan: Level10noDeath, Level10 with nothing that kills."""
 
-from .common import plan, stand_at, start_by_file, stop, take_portal, walk
+from .common import plan, stand_at, start_by_file, stop, take_portal, use, walk
 
 
 @plan("Level10noDeath.txt")
@@ -15,6 +15,9 @@ def level10_no_death(replay):
     r.do("tap SPACE", later=1)
     r.until("on the platform", lambda s: s.y == 334 and s.ys == 0)
     walk(r, "RIGHT", "off the platform", lambda s: s.x >= 520 and s.y == 364 and s.ys == 0)
+
+    r.comment("Pull the lever, which opens the door further on.")
+    use(r, 603, "on the lever")
     walk(r, "RIGHT", "checkpoint 2", lambda s: s.checkpoint == 2)
 
     r.comment("Down into the pit, which has no spikes, and out of it.")
@@ -25,6 +28,6 @@ def level10_no_death(replay):
     r.until("out of the pit", lambda s: s.x >= 992 and s.y == 364 and s.ys == 0)
     walk(r, "RIGHT", "checkpoint 3", lambda s: s.checkpoint == 3)
 
-    r.comment("Through the door, which stands open, to the portal.")
+    r.comment("Through the door the lever opened, to the portal.")
     walk(r, "RIGHT", "checkpoint 4", lambda s: s.checkpoint == 4)
     take_portal(r, lambda s: s.x >= 1802, 22, "Level10noDeath.txt")
