@@ -23,8 +23,7 @@ One step is one frame; a command runs just before its step.""")
             hops(lambda s: s.x >= 460 and s.y == 364 and s.ys == 0, limit=500))
     r.until("standing", lambda s: s.xs == 0)
 
-    r.comment("Up the ladder through the cyan shots between two flashes, and onto\n"
-              "the exit ledge.")
+    r.comment("Up the ladder, beside the cyan stream, and onto the exit ledge.")
     attempt(r, "the ladder", range(0, 90, 2), climb_to(182, 482, 184))
     take_portal(r, lambda s: s.x >= 572, 21, "draftLevel9.txt")
 
