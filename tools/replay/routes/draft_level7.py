@@ -4,11 +4,17 @@ from .common import Recorder, attempt, board, plan, stand_at, step_onto, take_po
 
 
 def jump_onto(landed, limit=120):
-    """A try that runs right and jumps, until `landed` holds, alive."""
+    """A try that runs right and jumps, until `landed` holds, alive, without
+    standing on another platform on the way (a platform's top is a pixel
+    lower than a gun's): the relay rides each gun's platform in turn."""
+    def straight(seen):
+        # The first states may still stand on the platform jumped from.
+        return not any(s.y == 365 and s.ys == 0 for s in seen[3:])
+
     def tryit(rec):
         rec.do("down RIGHT")
         rec.do("tap SPACE", later=1)
-        if through(rec, "RIGHT", landed, limit):
+        if through(rec, "RIGHT", landed, limit, also=straight):
             rec.do("up RIGHT")
             rec.until("stopped", lambda s: s.xs == 0)
             return True
