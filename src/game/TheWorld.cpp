@@ -210,11 +210,9 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
                               : 0;
     LevelArea::setGrid(static_cast<double>(std::min<int64_t>(columns, cells)) * tileRes,
                        cells > 0 ? static_cast<double>((cells + columns - 1) / columns) * tileRes : 0.0);
-    if (cells > 0) {
-        for (int64_t i = 0; i < cells; ++i) {
-            if (levelArray[static_cast<size_t>(i)] != "1") continue;
-            add(std::make_shared<TheWall>(static_cast<int>(i % columns), static_cast<int>(i / columns), 8));
-        }
+    for (int64_t i = 0; i < cells; ++i) {
+        if (levelArray[static_cast<size_t>(i)] != "1") continue;
+        add(std::make_shared<TheWall>(static_cast<int>(i % columns), static_cast<int>(i / columns), 8));
     }
 
     strobe = std::make_shared<StrobeFX>();

@@ -13,6 +13,7 @@
 #include "game/TheWorld.h"
 #include "game/objects/ThePlayer.h"
 #include "tools/longplay/LongPlay.h"
+#include "tools/replay/ReplayDriver.h"
 
 namespace {
 
@@ -68,13 +69,6 @@ struct Outcome {
 
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kSpace = 32;
 
-platform::RawEvent key(bool down, int code) {
-    platform::RawEvent e;
-    e.kind = down ? platform::RawEvent::Kind::KeyDown : platform::RawEvent::Kind::KeyUp;
-    e.keyCode = code;
-    return e;
-}
-
 // Six seconds: the keys of the case, then the check after every step.
 Outcome play(const Case& c) {
     longplay::LongPlay game(longplay::Options{});
@@ -93,24 +87,24 @@ Outcome play(const Case& c) {
     bool left = false, right = false;
     for (int s = 1; s <= 360; ++s) {
         std::vector<platform::RawEvent> events;
-        if (c.keys == Keys::UpThenBothWays && s == 1) events.push_back(key(true, kUp));
-        if (c.keys == Keys::UpThenBothWays && s == 10) events.push_back(key(false, kUp));
+        if (c.keys == Keys::UpThenBothWays && s == 1) events.push_back(replay::keyEvent(true, kUp));
+        if (c.keys == Keys::UpThenBothWays && s == 10) events.push_back(replay::keyEvent(false, kUp));
         const bool bothWays = c.keys == Keys::BothWays || c.keys == Keys::BothWaysAndJumps ||
                               (c.keys == Keys::UpThenBothWays && s > 10);
         // A jump pressed twice a second, let go the step after.
         const bool jumps = c.keys == Keys::BothWaysAndJumps;
         const bool jumped = jumps && s % 30 == 5;
-        if (jumped) events.push_back(key(true, kSpace));
-        if (jumps && s % 30 == 6) events.push_back(key(false, kSpace));
+        if (jumped) events.push_back(replay::keyEvent(true, kSpace));
+        if (jumps && s % 30 == 6) events.push_back(replay::keyEvent(false, kSpace));
         if (c.keys == Keys::RightOnly && s == 1) {
-            events.push_back(key(true, kRight));
+            events.push_back(replay::keyEvent(true, kRight));
             right = true;
         }
         if (bothWays && s % 60 == 1) {
             // Turns round every second.
             const bool toRight = (s / 60) % 2 == 0;
-            if (left || right) events.push_back(key(false, left ? kLeft : kRight));
-            events.push_back(key(true, toRight ? kRight : kLeft));
+            if (left || right) events.push_back(replay::keyEvent(false, left ? kLeft : kRight));
+            events.push_back(replay::keyEvent(true, toRight ? kRight : kLeft));
             right = toRight;
             left = !toRight;
         }

@@ -26,13 +26,6 @@ namespace {
 
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kSpace = 32, kE = 101, kR = 114;
 
-platform::RawEvent key(bool down, int code) {
-    platform::RawEvent e;
-    e.kind = down ? platform::RawEvent::Kind::KeyDown : platform::RawEvent::Kind::KeyUp;
-    e.keyCode = code;
-    return e;
-}
-
 double residentMb() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -72,7 +65,7 @@ int KeyModel::between(int lo, int hi) { return std::uniform_int_distribution<int
 bool KeyModel::chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
 void KeyModel::next(bool nearLadder, std::vector<platform::RawEvent>& events) {
-    for (int code : tapped_) events.push_back(key(false, code));
+    for (int code : tapped_) events.push_back(replay::keyEvent(false, code));
     tapped_.clear();
 
     // Walking: a direction (or none) held for a stretch of a third of a
@@ -83,25 +76,25 @@ void KeyModel::next(bool nearLadder, std::vector<platform::RawEvent>& events) {
         walk_ = pick < 4 ? Left : pick < 8 ? Right : None;
         walkLeft_ = between(20, 180);
         if (was != walk_) {
-            if (was != None) events.push_back(key(false, was == Left ? kLeft : kRight));
-            if (walk_ != None) events.push_back(key(true, walk_ == Left ? kLeft : kRight));
+            if (was != None) events.push_back(replay::keyEvent(false, was == Left ? kLeft : kRight));
+            if (walk_ != None) events.push_back(replay::keyEvent(true, walk_ == Left ? kLeft : kRight));
         }
     }
 
     // Up or down: held for a while at a ladder, seldom elsewhere.
     if (climbKey_ != 0 && --climbLeft_ <= 0) {
-        events.push_back(key(false, climbKey_));
+        events.push_back(replay::keyEvent(false, climbKey_));
         climbKey_ = 0;
     }
     if (climbKey_ == 0 && chance(nearLadder ? 1.0 / 20 : 1.0 / 600)) {
         climbKey_ = chance(0.5) ? kUp : kDown;
         climbLeft_ = between(10, 120);
-        events.push_back(key(true, climbKey_));
+        events.push_back(replay::keyEvent(true, climbKey_));
     }
 
     // Taps: down now, up with the next step.
     auto tap = [&](int code) {
-        events.push_back(key(true, code));
+        events.push_back(replay::keyEvent(true, code));
         tapped_.push_back(code);
     };
     if (chance(1.0 / 40)) tap(kSpace);
@@ -116,7 +109,7 @@ bool KeyModel::jumped() const {
 
 void KeyModel::release(std::vector<platform::RawEvent>& events) {
     for (int code : {kLeft, kRight, kUp, kDown, kSpace, kE, kR, int('1'), int('2'), int('3'), int('4')})
-        events.push_back(key(false, code));
+        events.push_back(replay::keyEvent(false, code));
     walk_ = None;
     walkLeft_ = 0;
     climbKey_ = 0;

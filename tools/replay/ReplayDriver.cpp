@@ -31,14 +31,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-platform::RawEvent keyEvent(platform::RawEvent::Kind kind, int code) {
-    platform::RawEvent e;
-    e.kind = kind;
-    e.keyCode = code;
-    e.alt = tessel::utils::Input::check(18);
-    return e;
-}
-
 platform::RawEvent pointerEvent(platform::RawEvent::Kind kind, double x, double y) {
     platform::RawEvent e;
     e.kind = kind;
@@ -58,6 +50,14 @@ size_t argCount(const std::string& verb) {
 }
 
 }  // namespace
+
+platform::RawEvent keyEvent(bool down, int code) {
+    platform::RawEvent e;
+    e.kind = down ? platform::RawEvent::Kind::KeyDown : platform::RawEvent::Kind::KeyUp;
+    e.keyCode = code;
+    e.alt = tessel::utils::Input::check(18);
+    return e;
+}
 
 int keyCodeOf(const std::string& name) {
     if (name.empty()) return -1;
@@ -94,8 +94,8 @@ std::multimap<long long, Command> schedule(const std::vector<Command>& script) {
 std::vector<platform::RawEvent> eventsOf(const Command& c) {
     using K = platform::RawEvent::Kind;
     if (c.verb == "down" || c.verb == "tap" || c.verb == "hold")
-        return {keyEvent(K::KeyDown, keyCodeOf(c.args[0]))};
-    if (c.verb == "up") return {keyEvent(K::KeyUp, keyCodeOf(c.args[0]))};
+        return {keyEvent(true, keyCodeOf(c.args[0]))};
+    if (c.verb == "up") return {keyEvent(false, keyCodeOf(c.args[0]))};
     if (c.verb == "move" || c.verb == "press" || c.verb == "release" || c.verb == "click") {
         const double x = std::stod(c.args[0]), y = std::stod(c.args[1]);
         std::vector<platform::RawEvent> events{pointerEvent(K::MouseMove, x, y)};

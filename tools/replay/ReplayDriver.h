@@ -48,6 +48,8 @@ int keyCodeOf(const std::string& name);
 // The script's commands by the step whose start they precede, with the key
 // up that ends a tap or hold and the release that ends a click.
 std::multimap<long long, Command> schedule(const std::vector<Command>& script);
+// A key going down or up; Alt as the game holds it now (Alt+F4 quits).
+platform::RawEvent keyEvent(bool down, int code);
 // The input events a command delivers; none for the other commands.
 std::vector<platform::RawEvent> eventsOf(const Command& c);
 

@@ -1,8 +1,6 @@
 #include "game/objects/MovingWall.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "game/TheWorld.h"
 #include "game/objects/PushedBody.h"
@@ -147,26 +145,21 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
     }
     // 2: a body inside moves with the vertical step. Every body a step moves
     // is looked at once at the end, when the block is done with it.
-    tessel::Entity* moved[5] = {verticalPush(type), nullptr, nullptr, nullptr, nullptr};
-    const auto climbOut = [&moved] {
-        for (size_t i = 0; i < std::size(moved); ++i) {
-            const bool seen = std::find(moved, moved + i, moved[i]) != moved + i;
-            if (moved[i] && !seen) pushed::climbOutOfWall(*moved[i]);
-        }
-    };
+    pushed::Bodies moved;
+    moved.add(verticalPush(type));
 
     // 3: the rest only for a body standing on the block.
     Body rider = bodyOf(collide(type, x, y - 1));
     if (!rider) {
-        climbOut();
+        moved.climbOut();
         return;
     }
     // 4: the sinking test again, applied to the body found on top.
     if (moveY > 0 && collide(type, x, y - moveY - 1) && pulseGateOpen()) *rider.ySpeed += moveY;
     // 5
-    moved[1] = verticalPush(type);
+    moved.add(verticalPush(type));
     // 6
-    moved[2] = carryRider(type);
+    moved.add(carryRider(type));
 
     // 7: a body inside is pushed out sideways (whatever the pulse), then
     // moved along with the block when it touches one of its sides or its top.
@@ -182,14 +175,14 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
         const bool touches = (left >= pRight && rowOverlap) || (right >= pLeft && rowOverlap) ||
                              (top >= pBottom && pRight >= left && right >= pLeft);
         if (touches && pulseGateOpen()) p.x += moveX;
-        moved[3] = &p;
+        moved.add(&p);
     }
     // 8
     if (Body b = bodyOf(collide(type, x, y)); b && pulseGateOpen()) {
         b.entity->x += moveX;
-        moved[4] = b.entity;
+        moved.add(b.entity);
     }
-    climbOut();
+    moved.climbOut();
 }
 
 void MovingWall::toggleObj() { objState = !objState; }

@@ -95,5 +95,4 @@ protected:
     // Step 6: a body of `type` on top that is not already riding something is
     // carried by the last horizontal step. Returns the body it moved.
     tessel::Entity* carryRider(const std::string& type);
-
 };

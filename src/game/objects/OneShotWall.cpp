@@ -169,8 +169,7 @@ void OneShotWall::collisionCheck() {
     auto playerAt = [this](double px, double py) {
         return std::dynamic_pointer_cast<ThePlayer>(collide("player", px, py));
     };
-    // The player the pushes below moved, looked at when they are done.
-    ThePlayer* moved = nullptr;
+    pushed::Bodies moved;
 
     // Sinking: a player standing on a wall that goes down falls with it.
     if (auto p = playerAt(x, y - moveY - 1); p && moveY > 0 && gate) p->ySpeed += moveY;
@@ -178,33 +177,32 @@ void OneShotWall::collisionCheck() {
     if (auto p = playerAt(x, y)) {
         if (moveY < 0 && y > p->y && gate) p->y += moveY;
         if (y < p->y && moveY > 0 && gate) p->y += moveY;
-        moved = p.get();
+        moved.add(p.get());
     }
 
     if (auto p = playerAt(x, y - 1)) {
         if (!p->pressed && moveX != 0 && !p->onPlatform && gate) {
             p->x += moveX;
             p->onPlatform = true;
-            moved = p.get();
+            moved.add(p.get());
         }
     }
 
     if (auto p = playerAt(x, y)) {
         if (besideOrOnTop(*this, *p) && gate) p->x += moveX;
-        moved = p.get();
+        moved.add(p.get());
     }
 
     if (auto p = playerAt(x, y); p && gate) {
         p->x += moveX;
-        moved = p.get();
+        moved.add(p.get());
     }
-    if (moved) pushed::climbOutOfWall(*moved);
+    moved.climbOut();
 }
 
 void OneShotWall::monsterCollisionCheck() {
     const bool gate = gateOpen();
-    // The monster the pushes below moved, looked at when they are done.
-    TheMonster* moved = nullptr;
+    pushed::Bodies moved;
     auto monsterAt = [this](double px, double py) {
         return std::dynamic_pointer_cast<TheMonster>(collide("monster", px, py));
     };
@@ -212,7 +210,7 @@ void OneShotWall::monsterCollisionCheck() {
         if (auto m = monsterAt(x, y)) {
             if (moveY < 0 && y > m->y && gate) m->y += moveY;
             if (y < m->y && moveY > 0 && gate) m->y += moveY;
-            moved = m.get();
+            moved.add(m.get());
         }
     };
 
@@ -222,7 +220,7 @@ void OneShotWall::monsterCollisionCheck() {
     // Nothing more unless a monster stands on the wall.
     auto q = monsterAt(x, y - 1);
     if (!q) {
-        if (moved) pushed::climbOutOfWall(*moved);
+        moved.climbOut();
         return;
     }
     if (monsterAt(x, y - moveY - 1) && moveY > 0 && gate) q->ySpeed += moveY;
@@ -232,18 +230,18 @@ void OneShotWall::monsterCollisionCheck() {
         if (m->xSpeed == 0 && moveX != 0 && !m->onPlatform && gate) {
             m->x += moveX;
             m->onPlatform = true;
-            moved = m.get();
+            moved.add(m.get());
         }
     }
 
     if (auto m = monsterAt(x, y)) {
         if (besideOrOnTop(*this, *m) && gate) m->x += moveX;
-        moved = m.get();
+        moved.add(m.get());
     }
 
     if (auto m = monsterAt(x, y); m && gate) {
         m->x += moveX;
-        moved = m.get();
+        moved.add(m.get());
     }
-    if (moved) pushed::climbOutOfWall(*moved);
+    moved.climbOut();
 }

@@ -1,5 +1,7 @@
 #include "game/objects/PushedBody.h"
 
+#include <algorithm>
+
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "game/objects/TheWall.h"
@@ -19,6 +21,17 @@ void climbOutOfWall(tessel::Entity& body) {
         if (auto* m = dynamic_cast<TheMonster*>(&body); m && m->ySpeed > 0) m->ySpeed = 0;
         return;
     }
+}
+
+void Bodies::add(tessel::Entity* body) {
+    const auto held = bodies_.begin() + static_cast<std::ptrdiff_t>(count_);
+    if (!body || count_ == bodies_.size() || std::find(bodies_.begin(), held, body) != held) return;
+    bodies_[count_++] = body;
+}
+
+void Bodies::climbOut() {
+    for (std::size_t i = 0; i < count_; ++i) climbOutOfWall(*bodies_[i]);
+    count_ = 0;
 }
 
 }  // namespace pushed

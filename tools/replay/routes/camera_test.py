@@ -7,8 +7,7 @@ from .common import Recorder, climb, plan, take_portal, walk
 def camera_test(replay):
     r = Recorder(replay, """
 cameraTest (no level id) through all its camera nodes to its portal.
-The test loads the level before step 1.
-One step is one frame; a command runs just before its step.""", preamble=["1 file levels/cameraTest.oel"])
+The test loads the level before step 1.""", preamble=["1 file levels/cameraTest.oel"])
     r.until("the player lands", lambda s: s.y == 244 and s.ys == 0)
     r.comment("Along the upper ledge through nodes a and b, and off its end.")
     walk(r, "RIGHT", "off the ledge", lambda s: s.x >= 510)

@@ -79,6 +79,8 @@ class Recorder:
         # Commands played but not saved: what a test does in code instead.
         self.preamble = list(preamble)
         self.lines = [f"# {line}" if line else "#" for line in title.strip().split("\n")]
+        # Every script says how its steps are read, under its own heading.
+        self.lines.append("# One step is one frame; a command runs just before its step.")
         self.now = 0  # the last step whose outcome the plan has seen
         self.held = set()
 
@@ -203,8 +205,7 @@ def start_by_file(replay, name, about, kind, land_y):
     """A recorder for a level that no level id reaches: starts it by its
     file and waits until the player lands at `land_y`."""
     r = Recorder(replay, f"""
-{name} (no level id){about}
-One step is one frame; a command runs just before its step.""")
+{name} (no level id){about}""")
     r.comment(f"Start the {kind} by its file: no level id reaches it.")
     r.do(f"file levels/{name}.oel")
     r.until("the player lands", lambda s: s.y == land_y and s.ys == 0)

@@ -22,8 +22,7 @@ def patrol(start_x, left_turn, right_turn, speed=1):
 @plan("draftLevel1.txt")
 def draft_level1(replay):
     r = Recorder(replay, """
-draftLevel1 (id 1), the bonus room, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel1 (id 1), the bonus room, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 1")
     r.until("the player lands", lambda s: s.level == 1 and s.y == 364 and s.ys == 0)

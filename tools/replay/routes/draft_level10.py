@@ -30,8 +30,7 @@ def herded(start_x, fixed, gate, flips, first):
 @plan("draftLevel10.txt")
 def draft_level10(replay):
     r = Recorder(replay, """
-draftLevel10 (id 10), the bonus room behind Level10, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel10 (id 10), the bonus room behind Level10, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 10")
     first = r.until("level 10 is current", lambda s: s.level == 10).step

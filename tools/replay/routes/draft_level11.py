@@ -6,8 +6,7 @@ from .common import Recorder, plan, take_portal, walk
 @plan("draftLevel11.txt")
 def draft_level11(replay):
     r = Recorder(replay, """
-draftLevel11 (id 11), the twin level's bonus room, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel11 (id 11), the twin level's bonus room, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 11")
     r.until("both twins land", lambda s: s.level == 11 and s.y == 244 and s.ys == 0 and s.my == 394)

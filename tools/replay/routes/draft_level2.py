@@ -6,8 +6,7 @@ from .common import Recorder, mover_path, plan, stand_at, strobe_on, take_portal
 @plan("draftLevel2.txt")
 def draft_level2(replay):
     r = Recorder(replay, """
-draftLevel2 (id 2), the bonus room behind Level2, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel2 (id 2), the bonus room behind Level2, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 2")
     r.until("the player lands", lambda s: s.level == 2 and s.y == 364 and s.ys == 0)

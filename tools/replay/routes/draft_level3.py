@@ -6,8 +6,7 @@ from .common import Recorder, plan, take_portal, use
 @plan("draftLevel3.txt")
 def draft_level3(replay):
     r = Recorder(replay, """
-draftLevel3 (id 3), the bonus room behind Level3, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel3 (id 3), the bonus room behind Level3, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 3")
     r.until("the player lands", lambda s: s.level == 3 and s.y == 364 and s.ys == 0)

@@ -6,8 +6,7 @@ from .common import Recorder, plan, shuttle, stop, take_portal, walk
 @plan("draftLevel4.txt")
 def draft_level4(replay):
     r = Recorder(replay, """
-draftLevel4 (id 4), the bonus room behind Level4, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel4 (id 4), the bonus room behind Level4, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 4")
     start = r.until("level 4 is current", lambda s: s.level == 4).step

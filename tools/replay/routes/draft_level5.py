@@ -6,8 +6,7 @@ from .common import Recorder, plan, stand_at, strobe_on, take_portal, timed
 @plan("draftLevel5.txt")
 def draft_level5(replay):
     r = Recorder(replay, """
-draftLevel5 (id 5), the bonus room behind Level5, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel5 (id 5), the bonus room behind Level5, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button. The player is cyan.")
     r.do("level 5")
     r.until("the player lands", lambda s: s.level == 5 and s.y == 124 and s.ys == 0)

@@ -6,8 +6,7 @@ from .common import Recorder, plan, stand_at, take_portal, walk
 @plan("draftLevel6.txt")
 def draft_level6(replay):
     r = Recorder(replay, """
-draftLevel6 (id 6), the bonus room behind Level6, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel6 (id 6), the bonus room behind Level6, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 6")
     r.until("the player lands", lambda s: s.level == 6 and s.y == 124 and s.ys == 0)

@@ -25,8 +25,7 @@ def jump_onto(landed, limit=120):
 @plan("draftLevel7.txt")
 def draft_level7(replay):
     r = Recorder(replay, """
-draftLevel7 (id 7), the bonus room behind Level7, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel7 (id 7), the bonus room behind Level7, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 7")
     r.until("the player lands", lambda s: s.level == 7 and s.y == 364 and s.ys == 0)

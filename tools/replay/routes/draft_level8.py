@@ -6,8 +6,7 @@ from .common import Recorder, attempt, plan, step_onto, take_portal, use
 @plan("draftLevel8.txt")
 def draft_level8(replay):
     r = Recorder(replay, """
-draftLevel8 (id 8), the bonus room behind Level8, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel8 (id 8), the bonus room behind Level8, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 8")
     r.until("the player lands", lambda s: s.level == 8 and s.y == 364 and s.ys == 0)

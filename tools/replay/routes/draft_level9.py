@@ -6,8 +6,7 @@ from .common import Recorder, attempt, hops, plan, strobe_on, take_portal, throu
 @plan("draftLevel9.txt")
 def draft_level9(replay):
     r = Recorder(replay, """
-draftLevel9 (id 9), the bonus room behind Level9, from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+draftLevel9 (id 9), the bonus room behind Level9, from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 9")
     r.until("the player lands", lambda s: s.level == 9 and s.y == 184 and s.ys == 0)

@@ -6,8 +6,7 @@ from .common import Recorder, climb, plan, stop, take_portal, walk
 @plan("level1.txt", bonus="level1_bonus.txt")
 def level1(replay, bonus=False):
     r = Recorder(replay, """
-Level1 (id 12) from the hub to the exit portal.
-One step is one frame; a command runs just before its step.""")
+Level1 (id 12) from the hub to the exit portal.""")
     r.comment("Hub: click the first level button (game pixels 0..63, 128..191).")
     r.wait(1)
     r.do("click 32 160")

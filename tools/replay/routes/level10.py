@@ -6,8 +6,7 @@ from .common import Recorder, attempt, climb, from_hub, hops, plan, run_jump, st
 @plan("level10.txt", bonus="level10_bonus.txt")
 def level10(replay, bonus=False):
     r = Recorder(replay, f"""
-Level10 (id 21) from the hub's eighth button to the {"bonus" if bonus else "exit"} portal.
-One step is one frame; a command runs just before its step.""")
+Level10 (id 21) from the hub's eighth button to the {"bonus" if bonus else "exit"} portal.""")
     from_hub(r, 480, 21, 364)
 
     r.comment("Hop onto the platform, over the monster patrolling it and down its far end.")

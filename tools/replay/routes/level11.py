@@ -9,8 +9,7 @@ def level11(replay, bonus=False, spikes=False):
             "to the bonus portal" if bonus else "to the exit portal")
     r = Recorder(replay, f"""
 Level11 (id 22), the twin level, from the hub {goal}.
-The main player walks the upper lane, the mirror the lower one.
-One step is one frame; a command runs just before its step.""")
+The main player walks the upper lane, the mirror the lower one.""")
     r.comment("Hub: click the ninth level button (game pixels 0..63, 192..255).")
     r.wait(1)
     r.do("click 32 224")

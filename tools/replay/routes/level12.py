@@ -85,8 +85,7 @@ def orange_lift(s0, step):
 @plan("level12.txt")
 def level12(replay):
     r = Recorder(replay, """
-Level12 (id 23), the tower, from the hub's tenth button to the top portal.
-One step is one frame; a command runs just before its step.""")
+Level12 (id 23), the tower, from the hub's tenth button to the top portal.""")
     r.comment("Hub: click the tenth level button (game pixels 64..127, 192..255).")
     r.wait(1)
     r.do("click 96 224")

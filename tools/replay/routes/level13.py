@@ -22,8 +22,7 @@ def finale_try(*legs):
 @plan("level13.txt")
 def level13(replay):
     r = Recorder(replay, """
-Level13 (id 24), the finale, from the hub's eleventh button to the exit portal.
-One step is one frame; a command runs just before its step.""")
+Level13 (id 24), the finale, from the hub's eleventh button to the exit portal.""")
     r.comment("Hub: click the eleventh level button (game pixels 128..191, 192..255).")
     r.wait(1)
     r.do("click 160 224")

@@ -6,8 +6,7 @@ from .common import Recorder, from_hub, mover_path, plan, run_jump, stand_at, st
 @plan("level2.txt", bonus="level2_bonus.txt")
 def level2(replay, bonus=False):
     r = Recorder(replay, """
-Level2 (id 13) from the hub's second button to the exit portal.
-One step is one frame; a command runs just before its step.""")
+Level2 (id 13) from the hub's second button to the exit portal.""")
     from_hub(r, 96, 13, 364)
 
     r.comment("With the strobe off the cyan laser is always on: walking into it\n"

@@ -6,8 +6,7 @@ from .common import Recorder, from_hub, plan, run_jump, stop, take_portal, throu
 @plan("level3.txt", bonus="level3_bonus.txt")
 def level3(replay, bonus=False):
     r = Recorder(replay, """
-Level3 (id 14) from the hub's third button to the exit portal.
-One step is one frame; a command runs just before its step.""")
+Level3 (id 14) from the hub's third button to the exit portal.""")
     from_hub(r, 160, 14, 364)
 
     r.comment("The lever opens the first door.")

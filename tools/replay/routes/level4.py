@@ -6,8 +6,7 @@ from .common import Recorder, plan, shuttle, stop, take_portal, walk
 @plan("level4.txt", bonus="level4_bonus.txt")
 def level4(replay, bonus=False):
     r = Recorder(replay, """
-Level4 (id 15) from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+Level4 (id 15) from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 15")
     start = r.until("level 15 is current", lambda s: s.level == 15).step

@@ -6,8 +6,7 @@ from .common import Recorder, climb, from_hub, plan, run_jump, stand_at, stop, s
 @plan("level5.txt", bonus="level5_bonus.txt")
 def level5(replay, bonus=False):
     r = Recorder(replay, """
-Level5 (id 16) from the hub's fourth button to the exit portal.
-One step is one frame; a command runs just before its step.""")
+Level5 (id 16) from the hub's fourth button to the exit portal.""")
     from_hub(r, 224, 16, 244)
 
     r.comment("Up the two steps to the lever: it switches the red laser off.")

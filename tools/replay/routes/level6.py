@@ -6,8 +6,7 @@ from .common import Recorder, plan, stop, take_portal, walk
 @plan("level6.txt", bonus="level6_bonus.txt")
 def level6(replay, bonus=False):
     r = Recorder(replay, """
-Level6 (id 17) from its start to the exit portal.
-One step is one frame; a command runs just before its step.""")
+Level6 (id 17) from its start to the exit portal.""")
     r.comment("Start the level directly: it has no hub button.")
     r.do("level 17")
     r.until("the player lands", lambda s: s.level == 17 and s.y == 304 and s.ys == 0)

@@ -11,8 +11,7 @@ def lifted(rec, what, below_y, limit=400):
 @plan("level7.txt", bonus="level7_bonus.txt")
 def level7(replay, bonus=False):
     r = Recorder(replay, """
-Level7 (id 18) from the hub's fifth button to the exit portal.
-One step is one frame; a command runs just before its step.""")
+Level7 (id 18) from the hub's fifth button to the exit portal.""")
     from_hub(r, 288, 18, 364)
 
     r.comment("Stand on the gun at the ledge's edge; board a white platform as it\n"

@@ -6,8 +6,7 @@ from .common import Recorder, attempt, board, from_hub, plan, stand_at, step_ont
 @plan("level8.txt", bonus="level8_bonus.txt")
 def level8(replay, bonus=False):
     r = Recorder(replay, """
-Level8 (id 19) from the hub's sixth button to the exit portal.
-One step is one frame; a command runs just before its step.""")
+Level8 (id 19) from the hub's sixth button to the exit portal.""")
     from_hub(r, 352, 19, 364)
     if bonus:
         level8_bonus(r)

@@ -37,8 +37,7 @@ def climb_past(top, edge, floor):
 @plan("level9.txt", bonus="level9_bonus.txt")
 def level9(replay, bonus=False):
     r = Recorder(replay, f"""
-Level9 (id 20) from the hub's seventh button to the {"bonus" if bonus else "exit"} portal.
-One step is one frame; a command runs just before its step.""")
+Level9 (id 20) from the hub's seventh button to the {"bonus" if bonus else "exit"} portal.""")
     from_hub(r, 416, 20, 364)
 
     r.comment("Hop along the low corridor over the gun's shots and onto the gun.")
