@@ -1,6 +1,7 @@
 #include "game/Warmup.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A slice stops taking new items once it has run this long: well inside a
-// 60 Hz frame, beside the hub's own cheap step, render and present, and the
-// whole warm-up is done a few hub frames after the first one, sooner than a
-// person can click on a window just shown.
-constexpr double kSliceMs = 10.0;
-
 // Heap memory touched ahead: about what the largest level (Level13, some
 // 3,000 blocks) takes when it is made.
 constexpr size_t kHeapPiece = 64 * 1024;  // below the allocator's own mmap threshold
@@ -32,7 +27,10 @@ struct State {
     std::vector<std::string> pictures;
     size_t nextPicture = 0;
     bool fadesMade = false;
-    std::vector<char*> heap;
+    // Owned here, so a process that ends before the warm-up does (a player
+    // quitting in the first frames, a test leaving the hub) frees them with
+    // the statics instead of leaving them behind.
+    std::vector<std::unique_ptr<char[]>> heap;
     bool finished = false;
     int calls = 0;
     int slices = 0;
@@ -84,12 +82,11 @@ bool oneItem(State& s) {
         // back at once, so that the touched pages stay for the level.
         if (s.heap.empty()) mallopt(M_TRIM_THRESHOLD, int(2 * kHeapPiece * kHeapPieces));
 #endif
-        char* p = new char[kHeapPiece];
-        touch(p, kHeapPiece);
-        s.heap.push_back(p);
+        auto piece = std::make_unique_for_overwrite<char[]>(kHeapPiece);
+        touch(piece.get(), kHeapPiece);
+        s.heap.push_back(std::move(piece));
         return true;
     }
-    for (char* p : s.heap) delete[] p;
     s.heap.clear();
     s.heap.shrink_to_fit();
     s.finished = true;
@@ -98,7 +95,7 @@ bool oneItem(State& s) {
 
 }  // namespace
 
-bool Warmup::step() {
+bool Warmup::step(double sliceMs) {
     State& s = state();
     if (s.finished) return false;
     // The first frame is rendered after the first tick's steps (two at most):
@@ -110,7 +107,7 @@ bool Warmup::step() {
         s.listed = true;
     }
     while (oneItem(s)) {
-        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= kSliceMs) break;
+        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= sliceMs) break;
     }
     ++s.slices;
     s.ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -120,11 +117,11 @@ bool Warmup::step() {
 bool Warmup::done() { return state().finished; }
 
 void Warmup::reset() {
-    State& s = state();
-    for (char* p : s.heap) delete[] p;
-    s = State{};
+    state() = State{};
 }
 
 int Warmup::slices() { return state().slices; }
 
 double Warmup::milliseconds() { return state().ms; }
+
+std::size_t Warmup::heapHeld() { return state().heap.size() * kHeapPiece; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,4 +85,20 @@ TEST_F(WarmupTest, MakesTheFadedPicturesOfWhatFades) {
         EXPECT_EQ(pixels(*copy), pixels(*inPlay._buffer)) << id;
         EXPECT_EQ(pixels(*source), pixels(*Assets::getBitmapData(id, false))) << id;
     }
+}
+
+// A process may end in the middle of the warm-up (a player quitting in the
+// first frames, a test leaving the hub early): the heap it touched for the
+// first level must still be freed at exit, or the sanitizer build's leak
+// check fails the process, as it would have here.
+TEST_F(WarmupTest, AProcessEndedMidWarmupLeavesNoHeapBehind) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int calls = 0;
+            while (Warmup::heapHeld() == 0 && Warmup::step(0) && calls < 100000) ++calls;
+            if (Warmup::heapHeld() == 0 || Warmup::done()) std::exit(3);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,7 @@
 #include "game/objects/CameraNode.h"
 
+#include <cmath>
+
 #include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "tessel/TSL.h"
@@ -43,8 +45,25 @@ CameraNode::CameraNode(int x, int y, int cameraLeftX, int cameraRightX, int came
     this->moveToX = moveToX;
     this->moveToY = moveToY;
     this->moveTime = moveTime;
-    this->xScrollFactor = xScrollFactor;
-    this->yScrollFactor = yScrollFactor;
+    this->xScrollFactor = refusedFactor(xScrollFactor) ? refuse("xScrollFactor", xScrollFactor) : xScrollFactor;
+    this->yScrollFactor = refusedFactor(yScrollFactor) ? refuse("yScrollFactor", yScrollFactor) : yScrollFactor;
+    // Absent (not a number) is left to the move itself, which then does not
+    // start, as before: only a time given that no move can use is told.
+    if (!std::isnan(moveTime) && !ThePlayer::isMoveTime(moveTime)) {
+        refuse("moveTime", moveTime);
+        timeRefused = true;
+    }
+}
+
+bool CameraNode::refusedFactor(double factor) {
+    // Negative and absent (not a number) factors keep the player's by rule.
+    return factor > kMaxScrollFactor;
+}
+
+double CameraNode::refuse(const char* attribute, double value) const {
+    tessel::TSL::logItems("CameraNode at", x, y, "refuses", attribute, value,
+                          "- the player's own setting stays");
+    return -1;
 }
 
 void CameraNode::update() {
@@ -62,8 +81,10 @@ void CameraNode::update() {
             // Negative factors, and the NaN of an absent one, keep the player's.
             if (xScrollFactor >= 0) p->cam_xScrollFactor = xScrollFactor;
             if (yScrollFactor >= 0) p->cam_yScrollFactor = yScrollFactor;
-            p->cam_MoveToXPos(moveToX, moveTime);
-            p->cam_MoveToYPos(moveToY, moveTime);
+            if (!timeRefused) {
+                p->cam_MoveToXPos(moveToX, moveTime);
+                p->cam_MoveToYPos(moveToY, moveTime);
+            }
         }
         hasCollided = true;
     } else if (!hit) {

@@ -11,8 +11,19 @@ class CameraNode : public tessel::Entity {
 public:
     TESSEL_REFLECT()
 
+    // The largest scroll factor a node may set: the view then runs ten
+    // times as fast as the player. Past it the view leaves the level within
+    // moments, and a factor near the largest number turns the camera
+    // position infinite, then not a number, for good.
+    static constexpr double kMaxScrollFactor = 10;
+
     // x and y are tile cells. A limit of -1 or a negative factor keeps the
-    // player's value; a move target of 0 starts no move on that axis.
+    // player's value; a move target of 0 starts no move on that axis. A
+    // factor that is infinite or above kMaxScrollFactor, and a move time
+    // that is no timed move (see ThePlayer::isMoveTime), are refused as the
+    // node is made, with a line in the log naming the node and the
+    // attribute: the player's own setting then stays (for a refused time,
+    // the node starts no timed move).
     CameraNode(int x, int y, int cameraLeftX, int cameraRightX, int cameraTopY, int cameraBottomY,
                const std::string& disableXScroll = "False",
                const std::string& disableYScroll = "False", double moveToX = 0,
@@ -34,4 +45,11 @@ public:
     double yScrollFactor = 0;
     // A player is inside and the node has fired.
     bool hasCollided = false;
+    // The node's move time was refused: it starts no timed move.
+    bool timeRefused = false;
+
+private:
+    static bool refusedFactor(double factor);
+    // Logs the refusal; the factor that keeps the player's setting.
+    double refuse(const char* attribute, double value) const;
 };

@@ -341,11 +341,15 @@ void ThePlayer::moveCamera() {
         cam.y += cam_yScrollFactor * ySpeed * TheWorld::timeRate;
 }
 
+bool ThePlayer::isMoveTime(double time) {
+    return time == 0 || (std::isfinite(time) && time * TSL::assignedFrameRate >= 1);
+}
+
 namespace {
 // A level node without a target or a time hands over NaN; such a move would
 // turn the camera position into NaN for good, so it never starts.
 bool startsMove(double target, double time) {
-    return target != 0 && std::isfinite(target) && std::isfinite(time);
+    return target != 0 && std::isfinite(target) && ThePlayer::isMoveTime(time);
 }
 }  // namespace
 

@@ -37,8 +37,15 @@ public:
     virtual void collChecks();
     // The camera push: follows the player once it leaves the central zone.
     virtual void moveCamera();
+    // Whether `time` (seconds) can time a camera move: 0 (the move is made
+    // at once) or at least one step's length, finite. A negative time would
+    // send the camera away from its target for good, and a time shorter than
+    // a step overshoots the target by more than the whole distance (by
+    // infinitely much for the smallest numbers above 0).
+    static bool isMoveTime(double time);
     // Start a timed camera move to a target over `time` seconds; a target of
-    // 0, or a target or time that is not a finite number, means no move.
+    // 0, a target that is not a finite number or a time that is no move
+    // time means no move.
     virtual void cam_MoveToYPos(double targetY, double time);
     virtual void cam_MoveToXPos(double targetX, double time);
     // Advances the timed camera moves.

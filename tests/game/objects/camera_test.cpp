@@ -360,3 +360,87 @@ TEST_F(PlayerCamera, TheSecondOfTwoNodesReplacesTheTimedMove) {
     EXPECT_EQ(p->cam_moveTime, 1);
     EXPECT_EQ(p->cam_xStore, camAtContact);
 }
+
+// Numbers a level file may give a node that no camera can use: each is
+// refused as the node is made, with one log line naming the node and the
+// attribute, and the player walking through keeps its own setting while the
+// view stays a finite number that follows it.
+TEST_F(PlayerCamera, ANodeRefusesNumbersNoViewCanUseAndTheViewFollowsThePlayer) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* attribute;
+        double xFactor, yFactor, time;
+        double value;  // the refused one
+    };
+    const Case cases[] = {
+        {"xScrollFactor", inf, 1, 1, inf},
+        {"xScrollFactor", 1e308, 1, 1, 1e308},
+        {"xScrollFactor", CameraNode::kMaxScrollFactor + 0.5, 1, 1, CameraNode::kMaxScrollFactor + 0.5},
+        {"yScrollFactor", 1, inf, 1, inf},
+        {"yScrollFactor", 1, 1e308, 1, 1e308},
+        {"moveTime", 1, 1, -1, -1},
+        {"moveTime", 1, 1, 4e-324, 4e-324},
+        {"moveTime", 1, 1, 0.5 / 60, 0.5 / 60},
+        {"moveTime", 1, 1, inf, inf},
+        {"moveTime", 1, 1, -inf, -inf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + " " + std::to_string(c.value));
+        world->removeAll();
+        settle();
+        cam().x = 0;
+        cam().y = 0;
+        auto p = standingPlayer(10);  // screen x 300, inside the zone
+        p->cam_xScrollFactor = 0.75;
+        p->cam_yScrollFactor = 0.5;
+        const size_t before = logLines().size();
+        const bool timeRefused = std::string(c.attribute) == "moveTime";
+        // A refused time starts no move, even toward a target far out.
+        const double target = timeRefused ? 5000 : 0;
+        auto n = node(11, 1, -1, 300, -1, -1, "False", "False", target, target, c.time, c.xFactor, c.yFactor);
+        ASSERT_EQ(logLines().size(), before + 2);  // the limits, then the refusal
+        const std::string line(logLines().back());
+        EXPECT_NE(line.find("CameraNode at 330 30"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.attribute), std::string::npos) << line;
+        settle();
+
+        // Walk right through the node and on, pushing the view.
+        keyDown(kRight);
+        step(150);
+        keyUp(kRight);
+        step(30);
+        EXPECT_TRUE(n->hasCollided || p->x > n->x + 30);
+        const bool factorRefused = std::string(c.attribute) == "xScrollFactor";
+        EXPECT_EQ(p->cam_xScrollFactor, factorRefused ? 0.75 : c.xFactor);
+        EXPECT_EQ(p->cam_yScrollFactor, std::string(c.attribute) == "yScrollFactor" ? 0.5 : c.yFactor);
+        EXPECT_EQ(p->cameraLimitRightX, 300);  // the rest of the node still applies
+        EXPECT_FALSE(p->cam_moveXOn);
+        EXPECT_FALSE(p->cam_moveYOn);
+        ASSERT_TRUE(std::isfinite(cam().x));
+        ASSERT_TRUE(std::isfinite(cam().y));
+        // The player is still in view, the view pushed along behind it.
+        EXPECT_GT(cam().x, 0);
+        EXPECT_GE(p->x - cam().x, 0);
+        EXPECT_LT(p->x - cam().x, 640);
+        EXPECT_GE(p->y - cam().y, 0);
+        EXPECT_LT(p->y - cam().y, 480);
+    }
+}
+
+// A node's time of 0 is the move made at once (levels use it); one step's
+// length is the shortest timed move.
+TEST_F(PlayerCamera, MoveTimesOfNoneAndOfOneStepAreKept) {
+    EXPECT_TRUE(ThePlayer::isMoveTime(0));
+    EXPECT_TRUE(ThePlayer::isMoveTime(1.0 / 60));
+    EXPECT_TRUE(ThePlayer::isMoveTime(0.5));
+    EXPECT_FALSE(ThePlayer::isMoveTime(0.99 / 60));
+    auto p = standingPlayer(5);
+    const size_t before = logLines().size();
+    node(5, 1, -1, -1, -1, -1, "False", "False", 400, 0, 0, CameraNode::kMaxScrollFactor, 0);
+    EXPECT_EQ(logLines().size(), before + 1);  // the limits only
+    settle();
+    step(2);
+    EXPECT_EQ(p->cam_xScrollFactor, CameraNode::kMaxScrollFactor);
+    EXPECT_EQ(p->cam_yScrollFactor, 0);
+    EXPECT_EQ(cam().x, 400);
+}
