@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/TheWorld.h"
+#include "game/objects/PushedBody.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "platform/convert.h"
@@ -130,11 +131,16 @@ void MovingSpike::collisionCheck() {
         return std::dynamic_pointer_cast<TheMonster>(collide("monster", px, py));
     };
 
+    // Every body a push may move is held from where it stood, and settled
+    // once the spike is done with it.
+    pushed::Bodies moved(*this);
+
     // Sinking: a player standing on a spike that goes down falls with it.
     if (auto p = playerAt(x, y - moveY - 1); p && moveY > 0 && gate) p->ySpeed += moveY;
 
     // From above and below.
     if (auto p = playerAt(x, y)) {
+        moved.hold(p.get());
         if (moveY < 0 && y > p->y && gate) p->y += moveY;
         if (y < p->y && moveY > 0) {
             if (spikeAngle() != 180 && gate) p->y += moveY;
@@ -158,6 +164,7 @@ void MovingSpike::collisionCheck() {
     // Overlap: pushed out by the speed and one pixel, then judged by side.
     if (auto p = playerAt(x, y)) {
         const double push = moveSpeedX / (1.0 / TheWorld::timeRate) + 1;
+        moved.hold(p.get());
         if (x >= p->x) p->x -= push;
         else if (x <= p->x) p->x += push;
         if (getLeft() >= p->getLeft() && verticalTouch(*this, *p)) {
@@ -165,6 +172,7 @@ void MovingSpike::collisionCheck() {
         } else if (getRight() <= p->getRight() && verticalTouch(*this, *p)) {
             if (spikeAngle() != 90) kill(*p);
         } else if (getTop() >= p->getBottom() && horizontalTouch(*this, *p)) {
+            moved.hold(p.get());
             xMovementCheck(*p);
         }
     }
@@ -175,7 +183,10 @@ void MovingSpike::collisionCheck() {
         // by this step's move would put it beside the checkpoint.
         const bool died =
             getTop() >= p->getBottom() && horizontalTouch(*this, *p) && spikeAngle() != 180 && kill(*p);
-        if (!died && !p->pressed && moveX != 0) xMovementCheck(*p);
+        if (!died && !p->pressed && moveX != 0) {
+            moved.hold(p.get());
+            xMovementCheck(*p);
+        }
     }
 
     // Below.
@@ -183,7 +194,10 @@ void MovingSpike::collisionCheck() {
         if (getBottom() <= p->getTop() && horizontalTouch(*this, *p) && spikeAngle() != 0) kill(*p);
     }
 
-    if (auto p = playerAt(x, y)) xMovementCheck(*p);
+    if (auto p = playerAt(x, y)) {
+        moved.hold(p.get());
+        xMovementCheck(*p);
+    }
 
     // Monsters die only from above and under a spike coming down onto them.
     if (auto m = monsterAt(x, y - 1)) {
@@ -191,12 +205,14 @@ void MovingSpike::collisionCheck() {
     }
     if (auto m = monsterAt(x, y - moveY - 1); m && moveY > 0 && gate) m->ySpeed += moveY;
     if (auto m = monsterAt(x, y)) {
+        moved.hold(m.get());
         if (moveY < 0 && y > m->y && gate) m->y += moveY;
         if (y < m->y && moveY > 0) {
             if (spikeAngle() != 180 && gate) m->y += moveY;
             if (spikeAngle() != 0) kill(*m);
         }
     }
+    moved.settle();
 }
 
 void MovingSpike::xMovementCheck(ThePlayer& player) {

@@ -118,23 +118,22 @@ void MovingWall::monsterCollisionCheck() {
     contactProcedure("monster", moveSpeedX / (1.0 / TheWorld::timeRate) + 0.5);
 }
 
-tessel::Entity* MovingWall::verticalPush(const std::string& type) {
+void MovingWall::verticalPush(const std::string& type, pushed::Bodies& moved) {
     Body b = bodyOf(collide(type, x, y));
-    if (!b) return nullptr;
+    if (!b) return;
     tessel::Entity& p = *b.entity;
+    moved.hold(&p);
     if (moveY < 0 && y > p.y && pulseGateOpen()) p.y += moveY;
     if (y < p.y && moveY > 0 && pulseGateOpen()) p.y += moveY;
-    return &p;
 }
 
-tessel::Entity* MovingWall::carryRider(const std::string& type) {
+void MovingWall::carryRider(const std::string& type, pushed::Bodies& moved) {
     Body b = bodyOf(collide(type, x, y - 1));
     if (b && b.carryable && moveX != 0 && !*b.onPlatform && pulseGateOpen()) {
+        moved.hold(b.entity);
         b.entity->x += moveX;
         *b.onPlatform = true;
-        return b.entity;
     }
-    return nullptr;
 }
 
 void MovingWall::contactProcedure(const std::string& type, double sidePush) {
@@ -143,28 +142,30 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
         Body b = bodyOf(collide(type, x, y - moveY - 1));
         if (b && pulseGateOpen()) *b.ySpeed += moveY;
     }
-    // 2: a body inside moves with the vertical step. Every body a step moves
-    // is looked at once at the end, when the block is done with it.
-    pushed::Bodies moved;
-    moved.add(verticalPush(type));
+    // 2: a body inside moves with the vertical step. Every body a step may
+    // move is held from where it stood, and settled once the block is done
+    // with it.
+    pushed::Bodies moved(*this);
+    verticalPush(type, moved);
 
     // 3: the rest only for a body standing on the block.
     Body rider = bodyOf(collide(type, x, y - 1));
     if (!rider) {
-        moved.climbOut();
+        moved.settle();
         return;
     }
     // 4: the sinking test again, applied to the body found on top.
     if (moveY > 0 && collide(type, x, y - moveY - 1) && pulseGateOpen()) *rider.ySpeed += moveY;
     // 5
-    moved.add(verticalPush(type));
+    verticalPush(type, moved);
     // 6
-    moved.add(carryRider(type));
+    carryRider(type, moved);
 
     // 7: a body inside is pushed out sideways (whatever the pulse), then
     // moved along with the block when it touches one of its sides or its top.
     if (Body b = bodyOf(collide(type, x, y))) {
         tessel::Entity& p = *b.entity;
+        moved.hold(&p);
         if (x >= p.x && *b.ySpeed <= *b.xSpeed) p.x -= sidePush;
         else if (x <= p.x && *b.ySpeed <= *b.xSpeed) p.x += sidePush;
 
@@ -175,14 +176,13 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
         const bool touches = (left >= pRight && rowOverlap) || (right >= pLeft && rowOverlap) ||
                              (top >= pBottom && pRight >= left && right >= pLeft);
         if (touches && pulseGateOpen()) p.x += moveX;
-        moved.add(&p);
     }
     // 8
     if (Body b = bodyOf(collide(type, x, y)); b && pulseGateOpen()) {
+        moved.hold(b.entity);
         b.entity->x += moveX;
-        moved.add(b.entity);
     }
-    moved.climbOut();
+    moved.settle();
 }
 
 void MovingWall::toggleObj() { objState = !objState; }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "game/objects/PushedBody.h"
 #include "tessel/Entity.h"
 #include "tessel/graphics/Image.h"
 
@@ -90,9 +91,9 @@ protected:
     // is the distance the ungated side push moves a body out of the block.
     void contactProcedure(const std::string& type, double sidePush);
     // Step 2 of the procedure: a body of `type` inside the block is moved
-    // along with the block's vertical step. Returns the body it moved.
-    tessel::Entity* verticalPush(const std::string& type);
+    // along with the block's vertical step. The body is held in `moved`.
+    void verticalPush(const std::string& type, pushed::Bodies& moved);
     // Step 6: a body of `type` on top that is not already riding something is
-    // carried by the last horizontal step. Returns the body it moved.
-    tessel::Entity* carryRider(const std::string& type);
+    // carried by the last horizontal step. The body is held in `moved`.
+    void carryRider(const std::string& type, pushed::Bodies& moved);
 };

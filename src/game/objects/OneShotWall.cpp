@@ -169,48 +169,48 @@ void OneShotWall::collisionCheck() {
     auto playerAt = [this](double px, double py) {
         return std::dynamic_pointer_cast<ThePlayer>(collide("player", px, py));
     };
-    pushed::Bodies moved;
+    pushed::Bodies moved(*this);
 
     // Sinking: a player standing on a wall that goes down falls with it.
     if (auto p = playerAt(x, y - moveY - 1); p && moveY > 0 && gate) p->ySpeed += moveY;
 
     if (auto p = playerAt(x, y)) {
+        moved.hold(p.get());
         if (moveY < 0 && y > p->y && gate) p->y += moveY;
         if (y < p->y && moveY > 0 && gate) p->y += moveY;
-        moved.add(p.get());
     }
 
     if (auto p = playerAt(x, y - 1)) {
         if (!p->pressed && moveX != 0 && !p->onPlatform && gate) {
+            moved.hold(p.get());
             p->x += moveX;
             p->onPlatform = true;
-            moved.add(p.get());
         }
     }
 
     if (auto p = playerAt(x, y)) {
+        moved.hold(p.get());
         if (besideOrOnTop(*this, *p) && gate) p->x += moveX;
-        moved.add(p.get());
     }
 
     if (auto p = playerAt(x, y); p && gate) {
+        moved.hold(p.get());
         p->x += moveX;
-        moved.add(p.get());
     }
-    moved.climbOut();
+    moved.settle();
 }
 
 void OneShotWall::monsterCollisionCheck() {
     const bool gate = gateOpen();
-    pushed::Bodies moved;
+    pushed::Bodies moved(*this);
     auto monsterAt = [this](double px, double py) {
         return std::dynamic_pointer_cast<TheMonster>(collide("monster", px, py));
     };
     auto verticalPush = [&] {
         if (auto m = monsterAt(x, y)) {
+            moved.hold(m.get());
             if (moveY < 0 && y > m->y && gate) m->y += moveY;
             if (y < m->y && moveY > 0 && gate) m->y += moveY;
-            moved.add(m.get());
         }
     };
 
@@ -220,7 +220,7 @@ void OneShotWall::monsterCollisionCheck() {
     // Nothing more unless a monster stands on the wall.
     auto q = monsterAt(x, y - 1);
     if (!q) {
-        moved.climbOut();
+        moved.settle();
         return;
     }
     if (monsterAt(x, y - moveY - 1) && moveY > 0 && gate) q->ySpeed += moveY;
@@ -228,20 +228,20 @@ void OneShotWall::monsterCollisionCheck() {
 
     if (auto m = monsterAt(x, y - 1)) {
         if (m->xSpeed == 0 && moveX != 0 && !m->onPlatform && gate) {
+            moved.hold(m.get());
             m->x += moveX;
             m->onPlatform = true;
-            moved.add(m.get());
         }
     }
 
     if (auto m = monsterAt(x, y)) {
+        moved.hold(m.get());
         if (besideOrOnTop(*this, *m) && gate) m->x += moveX;
-        moved.add(m.get());
     }
 
     if (auto m = monsterAt(x, y); m && gate) {
+        moved.hold(m.get());
         m->x += moveX;
-        moved.add(m.get());
     }
-    moved.climbOut();
+    moved.settle();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/objects/MovingSpike.h"
+#include "game/objects/TheWall.h"
 #include "hazards_fixture.h"
 
 namespace hazardstest {
@@ -146,6 +147,28 @@ TEST_F(SpikeLevel, SpikeComingDownOntoAPlayer) {
     step();
     EXPECT_FALSE(killed(*p));
     EXPECT_EQ(p->y, 153);
+}
+
+// A spike's blunt side pressing a body into the floor is a block pressing
+// it: the body is never left inside the floor; pinned there, it is crushed.
+TEST_F(SpikeLevel, ABluntSpikePressingAPlayerIntoTheFloorCrushesIt) {
+    for (double speed : {2.0, 13.0}) {
+        SCOPED_TRACE(speed);
+        world->removeAll();
+        settle();
+        for (int cx = 2; cx <= 6; ++cx) place(std::make_shared<TheWall>(cx, 7, 8));
+        // Pointing up, coming down from y 120 through the floor at y 210.
+        auto s = spike(1, 0, 0, 4, speed);
+        auto p = player(125, 210 - 26);
+        bool died = false;
+        for (int i = 0; i < 30 && !died; ++i) {
+            step();
+            died = p->deaths > 0;
+            ASSERT_FALSE(p->collide("wall", p->x, p->y)) << "step " << i + 1 << " at " << p->y;
+        }
+        EXPECT_TRUE(died);
+        EXPECT_TRUE(killed(*p));
+    }
 }
 
 TEST_F(SpikeLevel, BluntTopCarriesAndSinksAPlayerStandingOnIt) {

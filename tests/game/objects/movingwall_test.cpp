@@ -254,18 +254,6 @@ TEST_F(MovingWallLevel, PushesABodyItRunsIntoOutOfTheWay) {
     EXPECT_DOUBLE_EQ(p->x, 35.5);
 }
 
-TEST_F(MovingWallLevel, SqueezesAPlayerIntoTheFloorWhereTheWallRescuesIt) {
-    place(std::make_shared<TheWall>(2, 6, 8));
-    auto w = wall(2, 3, 0, 0, 2, 3);  // comes down to y 150
-    auto p = player(62, 180 - 26);    // standing on the floor under it
-    bool rescued = false;
-    for (int i = 0; i < 40 && !rescued; ++i) {
-        step();
-        rescued = p->x == 305 && p->y == 225;
-    }
-    EXPECT_TRUE(rescued);
-}
-
 TEST_F(MovingWallLevel, ABodySweptIntoTheEdgeOfAFloorClimbsOntoIt) {
     // A block shuttling in a pit at floor level, the floor's edge at the end
     // of its run; a body that fell into the gap in front of the block, its
@@ -311,23 +299,134 @@ TEST_F(MovingWallLevel, ABodySweptIntoTheEdgeOfAFloorClimbsOntoIt) {
     }
 }
 
-TEST_F(MovingWallLevel, APlayerSweptIntoATallWallIsLeftToTheWallsRescue) {
-    // With the wall two tiles high there is nowhere to climb within the
-    // player's height: the push carries it in until the wall's own rule puts
-    // it back at its fixed point.
-    place(std::make_shared<TheWall>(8, 6, 8));
-    place(std::make_shared<TheWall>(8, 5, 8));
-    auto w = wall(4, 6, 3, 2, 0, 0, 0);
-    auto p = player(217, 180 + 5 - 26);
-    bool rescued = false;
-    for (int i = 0; i < 80 && !rescued; ++i) {
-        step();
-        rescued = p->x == TheWall::unstickX && p->y == TheWall::unstickY;
-        if (!rescued) {
-            EXPECT_DOUBLE_EQ(p->y, 180 + 5 - 26) << "step " << i + 1;
+// Whether a body overlaps one of the level's wall tiles (touching is not
+// inside).
+bool insideAWallTile(tessel::Entity& body) {
+    std::vector<tessel::EntityPtr> hits;
+    body.collideInto("wall", body.x, body.y, hits);
+    for (const auto& h : hits)
+        if (dynamic_cast<TheWall*>(h.get())) return true;
+    return false;
+}
+
+// A block pins a body against a wall: the body is pushed as far as the wall
+// lets it and no further, and once the block runs into it there it is
+// crushed (a player dies back to its start, a monster is taken out). At no
+// speed and on no side is it ever left inside a wall tile.
+TEST_F(MovingWallLevel, ABodyPinnedAgainstAWallAtAnySpeedIsCrushedNeverLeftInside) {
+    enum Side { kRight, kLeft, kDown, kUp };
+    struct Case {
+        Side side;
+        bool monster;
+    };
+    const Case cases[] = {{kRight, false}, {kLeft, false}, {kDown, false}, {kUp, false},
+                          {kRight, true},  {kLeft, true},  {kDown, true},  {kUp, true}};
+    const char* sideNames[] = {"block running right into a one-tile step",
+                               "block running left into a one-tile step",
+                               "block coming down onto the floor", "block rising into the ceiling"};
+    for (double speed : {1.0, 5.0, 13.0, 30.0, 60.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(sideNames[c.side]) + (c.monster ? ", monster" : ", player") +
+                         ", speed " + std::to_string(speed));
+            world->removeAll();
+            settle();
+            TheWorld::player.reset();
+            TheWorld::monsterCount = 1;
+            std::vector<std::shared_ptr<TheWall>> walls;
+            auto tile = [&](int cx, int cy) { walls.push_back(place(std::make_shared<TheWall>(cx, cy, 8))); };
+            const double w = c.monster ? 28 : 13, h = c.monster ? 21 : 26;
+            std::shared_ptr<MovingWall> block;
+            double bx = 0, by = 0;
+            switch (c.side) {
+                case kRight:  // floor at y 300, the step's face at x 330
+                    for (int cx = 4; cx <= 14; ++cx) tile(cx, 10);
+                    tile(11, 9);
+                    block = wall(5, 9, 8, speed, 0, 0);
+                    bx = 330 - w - 20, by = 300 - h;
+                    break;
+                case kLeft:  // the step's face at x 210
+                    for (int cx = 4; cx <= 14; ++cx) tile(cx, 10);
+                    tile(6, 9);
+                    block = wall(5, 9, 8, speed, 0, 0, 1);
+                    bx = 210 + 20, by = 300 - h;
+                    break;
+                case kDown:  // comes down from row 4 through the floor at y 300
+                    for (int cx = 4; cx <= 10; ++cx) tile(cx, 10);
+                    block = wall(7, 4, 0, 0, 6, speed);
+                    bx = 210 + 1, by = 300 - h;
+                    break;
+                case kUp:  // rises from row 9 to row 2, under a ceiling at y 90
+                    for (int cx = 4; cx <= 10; ++cx) tile(cx, 2);
+                    block = wall(7, 2, 0, 0, 7, speed, 0, 1);
+                    bx = 210 + 1, by = 270 - h;
+                    break;
+            }
+            std::shared_ptr<tessel::Entity> body;
+            if (c.monster) body = monster(bx, by);
+            else body = player(bx, by);
+            auto* asPlayer = dynamic_cast<ThePlayer*>(body.get());
+            bool crushed = false;
+            for (int i = 0; i < 200 && !crushed; ++i) {
+                step();
+                crushed = asPlayer ? asPlayer->deaths > 0 : !body->getWorld();
+                ASSERT_FALSE(insideAWallTile(*body))
+                    << "step " << i + 1 << " at (" << body->x << ", " << body->y << ")";
+            }
+            if (!crushed) {
+                // A block faster than the body is long along its way may
+                // jump past it untouched; it is then clear of the block.
+                ASSERT_GT(speed, 13) << "left at (" << body->x << ", " << body->y << ")";
+                EXPECT_FALSE(body->collideWith(block, body->x, body->y));
+                continue;
+            }
+            if (asPlayer) {
+                EXPECT_EQ(asPlayer->deaths, 1);
+                EXPECT_EQ(body->x, 0);  // back at its start
+                EXPECT_EQ(body->y, 0);
+            } else {
+                EXPECT_EQ(TheWorld::monsterCount, 0);
+            }
         }
     }
-    EXPECT_TRUE(rescued);
+}
+
+// Up to the wall and no further: a body carried or pushed toward a wall
+// keeps the move exactly when it stays clear of the wall; one the move would
+// take past the wall's face stops at the face (clear of the block, so not
+// crushed); and a push long enough to take it through a wall one tile thick
+// does not.
+TEST_F(MovingWallLevel, APushStopsAtTheWallsFaceAndNeverPassesThrough) {
+    struct Case {
+        const char* what;
+        double speed;
+        double bodyX, bodyY;  // a rider on the block (y 244) or a body beside it (y 274)
+        double face;          // the left edge of a wall one tile thick, level with the body
+        double expectX;       // the body's left edge after the first step
+    };
+    // The block starts at x 150, y 270.
+    const Case cases[] = {
+        {"a slow carry, far from the wall: as ever", 2, 155, 244, 208, 157},
+        {"a fast carry, short of the wall", 13, 155, 244, 228, 168},
+        {"a fast carry, the wall nearer than the carry", 13, 155, 244, 173, 160},
+        {"a push beside the block, short of the wall: as ever", 60, 230, 274, 400, 290},
+        {"a push beside the block longer than the wall is thick", 60, 230, 274, 253, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->removeAll();
+        settle();
+        auto tile = place(std::make_shared<TheWall>(0, 0, 8));
+        tile->x = c.face;
+        tile->y = c.bodyY + 26 - 30;
+        auto block = wall(5, 9, 10, c.speed, 0, 0);
+        auto p = player(c.bodyX, c.bodyY);
+        step();
+        ASSERT_EQ(block->x, 150 + c.speed);
+        EXPECT_EQ(p->x, c.expectX);
+        EXPECT_EQ(p->y, c.bodyY);
+        EXPECT_EQ(p->deaths, 0);
+        EXPECT_FALSE(insideAWallTile(*p));
+    }
 }
 
 TEST_F(MovingWallLevel, PulseGateHoldsModeTwoButNotItsSidePush) {

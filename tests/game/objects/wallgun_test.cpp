@@ -262,6 +262,30 @@ TEST_F(HazardLevel, OneShotWallSweepingAPlayerIntoAFloorsEdgeLeavesItOnTheFloor)
     EXPECT_GE(p->x, 180 - 13);
 }
 
+// A fast one-shot wall pinning a player against a one-tile step: pushed up
+// to the step and no further, then crushed; never left inside it.
+TEST_F(HazardLevel, OneShotWallPinningAPlayerAgainstAStepCrushesIt) {
+    for (double speed : {2.0, 13.0, 30.0}) {
+        SCOPED_TRACE(speed);
+        world->removeAll();
+        settle();
+        TheWorld::strobeState = true;
+        // A floor at y 150 with a step on it at x 300; the wall runs along
+        // the floor (its top at 121) from x 60 towards the step.
+        for (int cx = 1; cx <= 14; ++cx) place(std::make_shared<TheWall>(cx, 5, 8));
+        place(std::make_shared<TheWall>(10, 4, 8));
+        auto wall = place(std::make_shared<OneShotWall>(2.0, 4.0, 12, speed, 0, 0, 0, 0, 0, 7));
+        auto p = player(250, 150 - 26);
+        bool died = false;
+        for (int i = 0; i < 200 && !died && wall->getWorld(); ++i) {
+            step();
+            died = p->deaths > 0;
+            ASSERT_FALSE(p->collide("wall", p->x, p->y)) << "step " << i + 1 << " at " << p->x;
+        }
+        EXPECT_TRUE(died);
+    }
+}
+
 TEST_F(HazardLevel, OneShotWallCarriesAPlayerAndAMonsterStandingOnIt) {
     auto wall = place(std::make_shared<OneShotWall>(2.0, 4.0, 3, 2, 0, 0, 0, 0, 0, 7));
     // Standing on its top edge (121).
