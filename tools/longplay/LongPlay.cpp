@@ -150,6 +150,7 @@ bool LongPlay::start(const std::string& level) {
 }
 
 bool LongPlay::startBytes(const std::vector<uint8_t>& bytes) {
+    TSL::getConsole()->LOG.clear();
     auto world = std::make_shared<TheWorld>(0);
     try {
         world->loadLevel(bytes);
@@ -202,9 +203,18 @@ StuckCheck::Sample LongPlay::sample(bool left, bool right, bool jumped) const {
 }
 
 LevelRow LongPlay::play(const std::string& level, std::vector<Stuck>& stuck) {
+    return playFrom(level, [&] { return start(level); }, stuck);
+}
+
+LevelRow LongPlay::playBytes(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<Stuck>& stuck) {
+    return playFrom(name, [&] { return startBytes(bytes); }, stuck);
+}
+
+LevelRow LongPlay::playFrom(const std::string& level, const std::function<bool()>& start,
+                            std::vector<Stuck>& stuck) {
     LevelRow row;
     row.level = level;
-    if (!start(level)) {
+    if (!start()) {
         std::fprintf(stderr, "longplay: no level file \"%s\"\n", level.c_str());
         return row;
     }
@@ -226,7 +236,7 @@ LevelRow LongPlay::play(const std::string& level, std::vector<Stuck>& stuck) {
             // A portal took the player elsewhere: that step loaded a level,
             // which is a load's cost, not a step's. This level again.
             ++row.restarts;
-            if (!start(level)) break;
+            if (!start()) break;
             world = TSL::getWorld().get();
             check.reset();
             continue;

@@ -6,6 +6,7 @@
 // directly (the engine's clock stands still), with a render every few steps.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -91,6 +92,9 @@ public:
     // Plays the level (an asset path, "levels/X.oel") for options.steps
     // steps; each stuck player found goes to `stuck` as it is found.
     LevelRow play(const std::string& level, std::vector<Stuck>& stuck);
+    // The same for a level file's bytes (a level of the tool's own), under
+    // `name`.
+    LevelRow playBytes(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<Stuck>& stuck);
 
     // Starts a level file from its bytes (tests' own levels); false when the
     // loader rejects it.
@@ -106,6 +110,7 @@ public:
 
 private:
     bool start(const std::string& level);
+    LevelRow playFrom(const std::string& level, const std::function<bool()>& start, std::vector<Stuck>& stuck);
 
     Options options_;
     std::unique_ptr<replay::Driver> driver_;

@@ -1,6 +1,9 @@
 // longplay: random keys on every shipped level (or the ones named), for a
 // long time; prints a row per level and where a player was stuck.
 //   longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [levels/X.oel ...]
+//   longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] --push-sweep
+// The second plays the small levels of PushSweep.h, in which fast blocks
+// push, instead of level files.
 // See docs/ARCHITECTURE.md for the columns.
 
 #include <cstdlib>
@@ -10,11 +13,13 @@
 #include <vector>
 
 #include "tools/longplay/LongPlay.h"
+#include "tools/longplay/PushSweep.h"
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [levels/X.oel ...]\n";
+    std::cerr << "usage: longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [levels/X.oel ...]\n"
+                 "       longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] --push-sweep\n";
     return 2;
 }
 
@@ -29,6 +34,7 @@ bool number(const char* text, long long& out) {
 int main(int argc, char** argv) {
     longplay::Options options;
     std::vector<std::string> levels;
+    bool sweep = false;
     for (int i = 1; i < argc; ++i) {
         long long n = 0;
         const bool hasValue = i + 1 < argc;
@@ -43,6 +49,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (std::strcmp(argv[i], "--shots") == 0 && hasValue) {
             options.shotsDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--push-sweep") == 0) {
+            sweep = true;
         } else if (argv[i][0] == '-') {
             return usage();
         } else {
@@ -51,8 +59,9 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (sweep && !levels.empty()) return usage();
         longplay::LongPlay game(options);
-        if (levels.empty()) levels = longplay::shippedLevels();
+        if (levels.empty() && !sweep) levels = longplay::shippedLevels();
         std::cout << "seed " << options.seed << ", " << options.steps << " steps a level\n";
         longplay::LongPlay::printHeader(std::cout);
         std::vector<longplay::Stuck> stuck;
@@ -62,6 +71,12 @@ int main(int argc, char** argv) {
             missing = missing || !row.played;
             longplay::LongPlay::printRow(std::cout, row);
             std::cout.flush();
+        }
+        if (sweep) {
+            for (const longplay::SweepLevel& level : longplay::pushSweepLevels()) {
+                longplay::LongPlay::printRow(std::cout, game.playBytes(level.name, level.bytes, stuck));
+                std::cout.flush();
+            }
         }
         for (const longplay::Stuck& s : stuck)
             std::cout << "stuck: " << s.level << " step " << s.step << " player " << s.x << " " << s.y << "\n";
