@@ -8,8 +8,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,6 +135,23 @@ struct Level {
             if (kind == n.name()) out.push_back(n);
         return out;
     }
+    // Takes the size, the grid and the nodes from the parsed document.
+    void index() {
+        pugi::xml_node root = doc.document_element();
+        columns = root.attribute("width").as_int() / kTile;
+        rows = root.attribute("height").as_int() / kTile;
+        std::string text = root.child("Solids").first_child().value();
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            grid.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        for (const char* group : {"Entities", "BackgroundEntities"})
+            for (auto g : root.children(group))
+                for (auto n : g.children()) nodes.push_back(n);
+    }
 };
 
 // Every level file the game's asset list names, by file name.
@@ -159,25 +180,122 @@ protected:
         const int height = root.attribute("height").as_int();
         ASSERT_EQ(width % kTile, 0);
         ASSERT_EQ(height % kTile, 0);
-        level.columns = width / kTile;
-        level.rows = height / kTile;
-        std::string text = root.child("Solids").first_child().value();
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            level.grid.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        for (const char* group : {"Entities", "BackgroundEntities"})
-            for (auto g : root.children(group))
-                for (auto n : g.children()) level.nodes.push_back(n);
+        level.index();
     }
 
     static std::pair<int, int> cell(const pugi::xml_node& n) {
         return {n.attribute("x").as_int() / kTile, n.attribute("y").as_int() / kTile};
     }
 };
+
+// Pixel boxes, right and bottom edges excluded.
+struct Box {
+    int left, top, right, bottom;
+    Box grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
+};
+
+bool overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The pixels a guide line covers: `width` along its angle (clockwise from
+// +x), `height` of thickness on its right-hand side. Only level and upright
+// lines are followed.
+std::optional<Box> lineBox(const pugi::xml_node& n) {
+    const int x = static_cast<int>(std::lround(n.attribute("x").as_double()));
+    const int y = static_cast<int>(std::lround(n.attribute("y").as_double()));
+    const int w = n.attribute("width").as_int(), h = n.attribute("height").as_int();
+    switch (((n.attribute("angle").as_int() % 360) + 360) % 360) {
+    case 0: return Box{x, y, x + w, y + h};
+    case 90: return Box{x - h, y, x, y + w};
+    case 180: return Box{x - w, y - h, x, y};
+    case 270: return Box{x, y - w, x + h, y};
+    default: return std::nullopt;
+    }
+}
+
+// Whether some of `part` lies outside the wall tiles, which draw over lines.
+bool showsIn(const Level& level, const Box& part) {
+    for (int r = part.top / kTile; r * kTile < part.bottom; ++r)
+        for (int c = part.left / kTile; c * kTile < part.right; ++c)
+            if (!level.wall(c, r)) return true;
+    return false;
+}
+
+// Nothing shows where a monster node is, and a moving block looks like any
+// wall: the guide lines are all that tell a player what a switch driving
+// one of them changes. So every switch that drives one has lines, joined
+// end to end (through walls too) from the switch, that reach, where a
+// player sees them: each node's box, where monsters turn; and each block
+// at every tile of its track, along or beside it (within half a tile).
+// The faults found, one line each.
+std::vector<std::string> guideLineFaults(const Level& level) {
+    std::vector<Box> lines;
+    for (const auto& n : level.of("LineObject"))
+        if (auto box = lineBox(n)) lines.push_back(*box);
+    // Lines that touch or cross are one wire.
+    std::vector<size_t> wire(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) wire[i] = i;
+    auto root = [&](size_t i) {
+        while (wire[i] != i) i = wire[i] = wire[wire[i]];
+        return i;
+    };
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (overlap(lines[i].grown(1), lines[j])) wire[root(i)] = root(j);
+
+    std::map<int, pugi::xml_node> targets;
+    for (const auto& n : level.nodes)
+        if (n.attribute("switchID") && n.attribute("switchID").as_int() != -1)
+            targets[n.attribute("switchID").as_int()] = n;
+
+    std::vector<std::string> faults;
+    for (const auto& sw : level.nodes) {
+        if (targetsOf(sw).empty()) continue;
+        const int x = sw.attribute("x").as_int(), y = sw.attribute("y").as_int();
+        const std::string kind = sw.name();
+        const Box swBox{x, y, x + (kind == "pressureSwitch" ? 2 : 1) * kTile, y + kTile};
+        const std::string name = kind + " at " + std::to_string(x) + ", " + std::to_string(y);
+        std::set<size_t> ours;  // the wires that leave the switch
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (overlap(lines[i].grown(1), swBox)) ours.insert(root(i));
+        auto reaches = [&](const Box& zone) {
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (!ours.count(root(i)) || !overlap(lines[i], zone)) continue;
+                const Box part{std::max(lines[i].left, zone.left), std::max(lines[i].top, zone.top),
+                               std::min(lines[i].right, zone.right), std::min(lines[i].bottom, zone.bottom)};
+                if (showsIn(level, part)) return true;
+            }
+            return false;
+        };
+        const int start = sw.attribute("switchIDstart").as_int(), end = sw.attribute("switchIDend").as_int();
+        for (auto it = targets.lower_bound(start); it != targets.end() && it->first <= end; ++it) {
+            const pugi::xml_node& t = it->second;
+            const std::string tKind = t.name();
+            const int tx = t.attribute("x").as_int(), ty = t.attribute("y").as_int();
+            const std::string what = tKind + " at " + std::to_string(tx) + ", " + std::to_string(ty);
+            if (tKind == "monsterNode") {
+                // Its box is a tile and 2 pixels all round.
+                if (!reaches(Box{tx, ty, tx + kTile, ty + kTile}.grown(2)))
+                    faults.push_back(name + ": no guide line of it reaches the " + what);
+            } else if (tKind == "movingWall") {
+                const int rangeX = t.attribute("rangeX").as_int(), rangeY = t.attribute("rangeY").as_int();
+                const int steps = std::max({std::abs(rangeX), std::abs(rangeY), 0});
+                for (int k = 0; k <= steps; ++k) {
+                    const int bx = tx + (steps ? rangeX * kTile * k / steps : 0);
+                    const int by = ty + (steps ? rangeY * kTile * k / steps : 0);
+                    if (!reaches(Box{bx, by, bx + kTile, by + kTile}.grown(kTile / 2))) {
+                        faults.push_back(name + ": no guide line of it runs by the " + what +
+                                         " where its track passes " + std::to_string(bx) + ", " +
+                                         std::to_string(by));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return faults;
+}
 
 }  // namespace
 
@@ -341,6 +459,10 @@ TEST_P(LevelRules, PlatesLieInTheOpen) {
     }
 }
 
+TEST_P(LevelRules, GuideLinesLeadToTheNodesAndMovingBlocksTheirSwitchesDrive) {
+    for (const std::string& fault : guideLineFaults(level)) ADD_FAILURE() << fault;
+}
+
 TEST_P(LevelRules, LoadsInTheGameWithoutAnErrorLine) {
     std::vector<std::string> traced;
     platform::setTraceHandler([&traced](const std::string& file, int line, const std::string& message) {
@@ -410,3 +532,86 @@ TEST_P(BonusRoom, ItsMainLevelHoldsAPortalIntoIt) {
 
 INSTANTIATE_TEST_SUITE_P(Levels1To11, BonusRoom, ::testing::Range(1, 12),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+namespace {
+
+// A room 12 tiles wide and 6 high with a floor on the bottom row and one
+// wall tile at (8, 4), holding the switches and targets given and the
+// guide lines given.
+std::string guideRoom(const std::string& entities, const std::string& lines) {
+    return "<level width=\"360\" height=\"180\"><Entities>" + entities +
+           "</Entities><BackgroundEntities>" + lines +
+           "</BackgroundEntities><Solids>000000000000\n000000000000\n000000000000\n"
+           "000000000000\n000000001000\n111111111111\n</Solids></level>";
+}
+
+std::string line(int x, int y, int length, int angle) {
+    return "<LineObject x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+           std::to_string(length) + "\" height=\"2\" angle=\"" + std::to_string(angle) + "\"/>";
+}
+
+// A plate on the floor driving a shuttle of two blocks whose track runs
+// from x 120 to 270, a tile above the floor.
+const std::string kPlateAndShuttle =
+    R"(<pressureSwitch x="30" y="120" switchIDstart="1" switchIDend="2"/>)"
+    R"(<movingWall x="120" y="120" rangeX="3" rangeY="0" switchID="1"/>)"
+    R"(<movingWall x="150" y="120" rangeX="3" rangeY="0" switchID="2"/>)";
+// A lever on the floor switching a node that stands on the wall tile.
+const std::string kLeverAndNode =
+    R"(<theSwitch x="30" y="120" switchIDstart="3" switchIDend="3"/>)"
+    R"(<monsterNode x="240" y="90" switchID="3"/>)";
+// The plate's line out of its middle, 12 pixels above the floor.
+const std::string kPlateStub = line(62, 108, 12, 90);
+const std::string kLeverStub = line(47, 108, 12, 90);
+
+struct GuideCase {
+    const char* what;
+    std::string entities, lines;
+    size_t faults;
+};
+
+class GuideLines : public ::testing::TestWithParam<GuideCase> {};
+
+TEST_P(GuideLines, AreFollowedFromTheSwitchToWhatItDrives) {
+    const GuideCase& c = GetParam();
+    Level level;
+    const std::string xml = guideRoom(c.entities, c.lines);
+    ASSERT_TRUE(level.doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_eol));
+    level.index();
+    ASSERT_EQ(level.rows, 6);
+    ASSERT_TRUE(level.wall(8, 4));
+    const auto faults = guideLineFaults(level);
+    std::string said;
+    for (const auto& f : faults) said += "\n  " + f;
+    EXPECT_EQ(faults.size(), c.faults) << c.what << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, GuideLines,
+    ::testing::Values(
+        GuideCase{"a plate's line over the whole track", kPlateAndShuttle,
+                  kPlateStub + line(60, 108, 210, 0), 0},
+        GuideCase{"a plate's dash to where the blocks start", kPlateAndShuttle,
+                  kPlateStub + line(60, 108, 60, 0), 2},
+        GuideCase{"a plate's line stopping halfway along the track", kPlateAndShuttle,
+                  kPlateStub + line(60, 108, 120, 0), 2},
+        GuideCase{"a line over the track that leaves no plate", kPlateAndShuttle,
+                  line(110, 108, 160, 0), 2},
+        GuideCase{"a lever's line to the node", kLeverAndNode, kLeverStub + line(45, 108, 197, 0), 0},
+        GuideCase{"the same line drawn from the node back to the lever", kLeverAndNode,
+                  line(242, 110, 197, 180) + line(45, 120, 12, 270), 0},
+        GuideCase{"a lever's line that meets the node inside the wall under it", kLeverAndNode,
+                  line(45, 135, 212, 0) + line(257, 121, 16, 90), 1},
+        GuideCase{"a lever's line broken short of the node", kLeverAndNode,
+                  kLeverStub + line(45, 108, 100, 0) + line(150, 108, 92, 0), 1},
+        GuideCase{"a lever's line down the whole shaft of its lift",
+                  R"(<theSwitch x="300" y="120" switchIDstart="4" switchIDend="4"/>)"
+                  R"(<movingWall x="330" y="0" rangeX="0" rangeY="3" switchID="4"/>)",
+                  line(332, 15, 120, 90), 0},
+        GuideCase{"a lever with no line to the door it drives: the door shows itself",
+                  R"(<theSwitch x="30" y="120" switchIDstart="5" switchIDend="5"/>)"
+                  R"(<theDoor x="150" y="90" switchID="5"/>)",
+                  "", 0}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace

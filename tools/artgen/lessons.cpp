@@ -44,6 +44,15 @@ public:
         drawCapChoice(c_, font_, x, y, a, b, keyA, keyB);
     }
     void arrow(int cx, int cy, Arrow a, Colour col = pal::steelLight) { drawArrow(c_, cx, cy, a, col); }
+    // A stretch of guide line as a level draws one: `len` pixels rightwards
+    // from (x, y), or downwards when `down`.
+    void guide(int x, int y, int len, bool down = false) {
+        const Colour col = guideLine().get(0, 0);
+        if (down)
+            c_.fill(x, y, 2, len, col);
+        else
+            c_.fill(x, y, len, 2, col);
+    }
     // Dotted path from a to b.
     void dots(int x0, int y0, int x1, int y1, int steps, Colour col = pal::steelLight) {
         for (int i = 0; i <= steps; ++i)
@@ -214,12 +223,30 @@ Canvas springLesson(const PixelFont& f) {
     return b.take();
 }
 
+// The blocks a plate drives look like any wall: the lesson shows one under
+// way, and the guide line that runs from the plate along its whole track
+// (12 pixels above the floor, as the levels draw it), so a player looks for
+// what a plate drives along its line.
 Canvas plateLesson(const PixelFont& f) {
-    Board b(236, 72, f);
-    b.sprite(pressurePlate(), 8, 34);
-    b.sprite(playerSprite(0), 32, 9);
-    b.text(80, 18, "stand on a plate");
-    b.text(80, 34, "to hold it down");
+    Board b(252, 112, f);
+    b.text(8, 6, "stand on a plate to hold it");
+    b.text(8, 22, "down: blocks along its line");
+    b.text(8, 38, "start or stop moving");
+    constexpr int floor = 80, wire = floor - 12;
+    const Canvas wall = wallTile(0);
+    // The wire comes up out of the plate and runs to the track's far end.
+    b.guide(64, wire, 12, true);
+    b.guide(64, wire, 152);
+    b.sprite(wall, 6, floor);
+    b.sprite(pressurePlate(), 36, floor);
+    b.sprite(wall, 96, floor);
+    b.sprite(wall, 216, floor);
+    b.sprite(playerSprite(0), 42, floor - 26);
+    // The block over the gap, with where it was a moment ago.
+    b.sprite(wall, 128, floor, 0.25);
+    for (int dy : {7, 14, 21}) b.canvas().hline(150, floor + dy, 8, pal::steelLight);
+    b.sprite(wall, 162, floor);
+    b.arrow(204, floor + 15, Arrow::Right);
     return b.take();
 }
 
@@ -306,15 +333,36 @@ Canvas turretLesson(const PixelFont& f) {
     return b.take();
 }
 
+// Nothing marks where a monster turns, but a lever that switches such a
+// spot has a guide line that runs there and drops to the floor (as the
+// levels draw it): the lesson shows a monster turning with its nose on the
+// drop, and walking on past it once the lever is pulled.
 Canvas monsterLesson(const PixelFont& f) {
-    Board b(228, 84, f);
-    b.text(8, 8, "monsters kill on touch");
-    b.text(8, 24, "and turn at markers");
-    b.canvas().dashedFrame(10, 46, 30, 30, 3, 3, pal::steelLight);
-    b.canvas().dashedFrame(170, 46, 30, 30, 3, 3, pal::steelLight);
-    b.sprite(monsterSprite(0), 91, 55);
-    b.arrow(70, 64, Arrow::Left);
-    b.arrow(140, 64, Arrow::Right);
+    Board b(256, 120, f);
+    b.text(8, 6, "monsters kill on touch");
+    b.text(8, 22, "and turn back at unseen spots");
+    constexpr int floor = 80, wire = floor - 12;
+    auto scene = [&](int x, bool pulled) {
+        b.canvas().hline(x - 2, floor, pulled ? 122 : 92, pal::steel);
+        // The line leaves the lever and ends in a drop to the floor at the spot.
+        b.guide(x + 15, wire, 67);
+        b.guide(x + 80, wire, 12, true);
+        b.sprite(leverSwitch(pulled), x, floor - 30);
+        if (pulled) {
+            // Walked on past the spot.
+            b.sprite(monsterSprite(0), x + 88, floor - 21);
+            b.arrow(x + 102, floor - 28, Arrow::Right);
+        } else {
+            // Its nose at the line's end: it turns back.
+            b.sprite(monsterSprite(0), x + 53, floor - 21);
+            b.arrow(x + 66, floor - 28, Arrow::Left);
+        }
+    };
+    scene(6, false);
+    b.cap(102, floor - 22, "E");
+    scene(128, true);
+    b.text(8, 88, "a lever's line leads to one:");
+    b.text(8, 104, "pulled, it lets them pass");
     return b.take();
 }
 

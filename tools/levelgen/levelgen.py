@@ -46,6 +46,7 @@ would load as 0 or NaN without a word, so the tool refuses it. It also checks
 the layout rules the game's physics impose (see check_layout).
 """
 
+import math
 import os
 import struct
 import sys
@@ -494,8 +495,15 @@ def mirror(columns, solids, placed, background):
             drawn = picture_width(a["graphicID"]) * int(a["width"]) / 30
             a["x"] = number(width - x - drawn)
         else:
-            # A guide line from (x, y) at an angle clockwise from +x.
-            a["x"] = number(width - x)
+            # A guide line from (x, y) at an angle clockwise from +x, its
+            # thickness on its right-hand side. Turned round, the line runs
+            # the mirrored way, but its thickness would land on the other
+            # side: the start moves across by it, so the line covers the
+            # mirrored pixels (a line along a floor stays on that floor).
+            angle = math.radians(float(a["angle"]))
+            thick = float(a["height"])
+            a["x"] = number(round(width - x + thick * math.sin(angle), 6))
+            a["y"] = number(round(float(a["y"]) + thick * math.cos(angle), 6))
             a["angle"] = number(180 - float(a["angle"]))
         turned.append((kind, a, line_no))
     return [row[::-1] for row in solids], out, turned
