@@ -32,11 +32,14 @@ bool overlap(const Box& a, const Box& b) {
 }
 
 // The level's wall tiles near a push, gathered once per push; kept from
-// push to push so that gathering allocates nothing once warm.
-std::vector<tessel::EntityPtr>& nearTiles() {
-    static std::vector<tessel::EntityPtr> tiles;
-    return tiles;
-}
+// push to push, with room made as the program starts for far more than the
+// few tiles a push's way can cross, so that no push in play allocates.
+std::vector<tessel::EntityPtr> gNearTiles = [] {
+    std::vector<tessel::EntityPtr> v;
+    v.reserve(256);
+    return v;
+}();
+std::vector<tessel::EntityPtr>& nearTiles() { return gNearTiles; }
 
 // The first gathered tile the body would overlap at (px, py), or null.
 tessel::Entity* tileAt(const tessel::Entity& body, double px, double py) {
