@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -205,6 +206,45 @@ TEST_F(LoaderTest, CameraNodeGetsNotANumberForAbsentFloats) {
     EXPECT_EQ(node->cameraLimitLeftX, 1);
     EXPECT_EQ(node->cameraLimitBottomY, 4);
     EXPECT_FALSE(node->disableXScroll);  // absent: "False"
+}
+
+// Camera numbers no view can use, as a level file writes them: the level
+// loads, each is refused with a log line naming the node and the attribute,
+// and the node keeps the player's own setting.
+TEST_F(LoaderTest, CameraNodeNumbersNoViewCanUseAreRefusedAndTheLevelLoads) {
+    struct Case {
+        const char* attributes;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {R"(xScrollFactor="1e999")", "xScrollFactor"},
+        {R"(yScrollFactor="1e308")", "yScrollFactor"},
+        {R"(moveToX="300" moveTime="-1")", "moveTime"},
+        {R"(moveToX="300" moveTime="4e-324")", "moveTime"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        TSL::getConsole()->LOG.clear();
+        const std::string text = std::string(R"(<level width="300" height="90"><Entities>
+  <thePlayer x="30" y="30" strobeMode="0" layer="5" isMirror="False"/>
+  <CameraNode x="60" y="30" cameraLeftX="-1" cameraRightX="-1" cameraTopY="-1" cameraBottomY="-1" )") +
+                                 c.attributes + R"(/>
+</Entities><Solids>0000000000
+0000000000
+1111111111</Solids></level>)";
+        auto all = linkedInAddOrder(*load(bytesOf(text)));
+        auto node = std::dynamic_pointer_cast<CameraNode>(ofClass(all, "CameraNode").at(0));
+        ASSERT_NE(node, nullptr);
+        const auto& log = TSL::getConsole()->LOG;
+        const bool told = std::any_of(log.begin(), log.end(), [&](std::string_view l) {
+            return l.find("CameraNode at 60 30") != std::string_view::npos &&
+                   l.find(c.refused) != std::string_view::npos;
+        });
+        EXPECT_TRUE(told);
+        if (std::string(c.refused) == "moveTime") EXPECT_TRUE(node->timeRefused);
+        else EXPECT_LT(std::string(c.refused) == "xScrollFactor" ? node->xScrollFactor : node->yScrollFactor, 0);
+        EXPECT_EQ(ofClass(all, "ThePlayer").size(), 1u);
+    }
 }
 
 TEST_F(LoaderTest, UnknownTutorialPictureIsReportedAndTheLevelLoads) {
