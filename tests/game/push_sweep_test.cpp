@@ -12,23 +12,16 @@
 #include <vector>
 
 #include "game/TheWorld.h"
-#include "game/objects/TheWall.h"
 #include "game/objects/ThePlayer.h"
 #include "tessel/TSL.h"
+#include "support/GameLevel.h"
 #include "tessel/World.h"
 #include "tools/longplay/LongPlay.h"
 #include "tools/longplay/PushSweep.h"
 
 namespace {
 
-// Touching a wall tile is not being inside it.
-bool insideAWallTile(tessel::Entity& body) {
-    std::vector<tessel::EntityPtr> hits;
-    body.collideInto("wall", body.x, body.y, hits);
-    for (const auto& h : hits)
-        if (dynamic_cast<TheWall*>(h.get())) return true;
-    return false;
-}
+using testsupport::insideAWallTile;
 
 struct Played {
     int stuck = 0;

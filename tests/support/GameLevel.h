@@ -15,6 +15,7 @@
 #include "game/Assets.h"
 #include "game/DevConsole.h"
 #include "game/TheWorld.h"
+#include "game/objects/TheWall.h"
 #include "platform/Events.h"
 #include "platform/Lib.h"
 #include "tessel/Entity.h"
@@ -24,6 +25,15 @@
 #include "tessel/utils/Input.h"
 
 namespace testsupport {
+
+// Whether a body overlaps one of the level's wall tiles (touching one is not
+// being inside it; gates and doors of type "wall" do not count).
+inline bool insideAWallTile(tessel::Entity& body) {
+    std::vector<tessel::EntityPtr> hits;
+    body.collideInto("wall", body.x, body.y, hits);
+    return std::any_of(hits.begin(), hits.end(),
+                       [](const tessel::EntityPtr& h) { return dynamic_cast<TheWall*>(h.get()) != nullptr; });
+}
 
 struct GameLevel : ::testing::Test {
     std::shared_ptr<tessel::World> world;

@@ -12,6 +12,8 @@
 namespace blockstest {
 namespace {
 
+using testsupport::insideAWallTile;
+
 struct MovingWallLevel : BlockLevel {
     std::shared_ptr<MovingWall> wall(int cx, int cy, int rangeX, double speedX, int rangeY,
                                      double speedY, int dirX = 0, int dirY = 0, int mode = 0) {
@@ -297,16 +299,6 @@ TEST_F(MovingWallLevel, ABodySweptIntoTheEdgeOfAFloorClimbsOntoIt) {
         TheWorld::player.reset();
         settle();
     }
-}
-
-// Whether a body overlaps one of the level's wall tiles (touching is not
-// inside).
-bool insideAWallTile(tessel::Entity& body) {
-    std::vector<tessel::EntityPtr> hits;
-    body.collideInto("wall", body.x, body.y, hits);
-    for (const auto& h : hits)
-        if (dynamic_cast<TheWall*>(h.get())) return true;
-    return false;
 }
 
 // A block pins a body against a wall: the body is pushed as far as the wall
