@@ -80,6 +80,10 @@ public:
     // Back to the program-start values (tests).
     static void resetStatics();
 
+    // Whether a body in strobe mode `mode` is out of every hazard's reach
+    // now: mode 1 between pulses (with the strobe cycle off, never).
+    static bool spared(int mode) { return mode == 1 && !strobeState; }
+
     // How faded a mode-1 player, monster or shot is between pulses.
     static constexpr double fadedAlpha = 0.1;
     // Makes the faded pictures of those three ahead (once per process), so

@@ -241,7 +241,7 @@ TEST_F(LoaderTest, CameraNodeNumbersNoViewCanUseAreRefusedAndTheLevelLoads) {
                    l.find(c.refused) != std::string_view::npos;
         });
         EXPECT_TRUE(told);
-        if (std::string(c.refused) == "moveTime") EXPECT_TRUE(node->timeRefused);
+        if (std::string(c.refused) == "moveTime") EXPECT_TRUE(node->timeRefused());
         else EXPECT_LT(std::string(c.refused) == "xScrollFactor" ? node->xScrollFactor : node->yScrollFactor, 0);
         EXPECT_EQ(ofClass(all, "ThePlayer").size(), 1u);
     }

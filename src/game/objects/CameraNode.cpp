@@ -45,19 +45,16 @@ CameraNode::CameraNode(int x, int y, int cameraLeftX, int cameraRightX, int came
     this->moveToX = moveToX;
     this->moveToY = moveToY;
     this->moveTime = moveTime;
-    this->xScrollFactor = refusedFactor(xScrollFactor) ? refuse("xScrollFactor", xScrollFactor) : xScrollFactor;
-    this->yScrollFactor = refusedFactor(yScrollFactor) ? refuse("yScrollFactor", yScrollFactor) : yScrollFactor;
-    // Absent (not a number) is left to the move itself, which then does not
-    // start, as before: only a time given that no move can use is told.
-    if (!std::isnan(moveTime) && !ThePlayer::isMoveTime(moveTime)) {
-        refuse("moveTime", moveTime);
-        timeRefused = true;
-    }
+    // Negative and absent (not a number) factors keep the player's by rule.
+    this->xScrollFactor = xScrollFactor > kMaxScrollFactor ? refuse("xScrollFactor", xScrollFactor) : xScrollFactor;
+    this->yScrollFactor = yScrollFactor > kMaxScrollFactor ? refuse("yScrollFactor", yScrollFactor) : yScrollFactor;
+    if (timeRefused()) refuse("moveTime", moveTime);
 }
 
-bool CameraNode::refusedFactor(double factor) {
-    // Negative and absent (not a number) factors keep the player's by rule.
-    return factor > kMaxScrollFactor;
+bool CameraNode::timeRefused() const {
+    // Absent (not a number) is left to the move itself, which then does not
+    // start, as before: only a time given that no move can use is refused.
+    return !std::isnan(moveTime) && !ThePlayer::isMoveTime(moveTime);
 }
 
 double CameraNode::refuse(const char* attribute, double value) const {
@@ -81,7 +78,7 @@ void CameraNode::update() {
             // Negative factors, and the NaN of an absent one, keep the player's.
             if (xScrollFactor >= 0) p->cam_xScrollFactor = xScrollFactor;
             if (yScrollFactor >= 0) p->cam_yScrollFactor = yScrollFactor;
-            if (!timeRefused) {
+            if (!timeRefused()) {
                 p->cam_MoveToXPos(moveToX, moveTime);
                 p->cam_MoveToYPos(moveToY, moveTime);
             }

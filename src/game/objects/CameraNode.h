@@ -45,11 +45,10 @@ public:
     double yScrollFactor = 0;
     // A player is inside and the node has fired.
     bool hasCollided = false;
-    // The node's move time was refused: it starts no timed move.
-    bool timeRefused = false;
+    // The node's move time is refused: it starts no timed move.
+    bool timeRefused() const;
 
 private:
-    static bool refusedFactor(double factor);
     // Logs the refusal; the factor that keeps the player's setting.
     double refuse(const char* attribute, double value) const;
 };

@@ -26,9 +26,6 @@ TESSEL_DEFINE_CLASS(LaserGate, "LaserGate", tessel::Entity) {
 
 namespace {
 
-// Between pulses a body in strobe mode 1 is out of reach.
-bool spared(int bodyMode) { return bodyMode == 1 && !TheWorld::strobeState; }
-
 // The strobe mode of a victim known only by its type and class name (guns,
 // shots and the other moving blocks are reached by name).
 int strobeModeOf(tessel::Entity& e) {
@@ -80,13 +77,13 @@ void LaserGate::strobeCheckOf(tessel::Entity& gate, int strobeMode) {
 }
 
 void LaserGate::collisionCheckOf(tessel::Entity& gate, bool objState, int strobeMode) {
-    if (!objState || spared(strobeMode)) return;
+    if (!objState || TheWorld::spared(strobeMode)) return;
     const double x = gate.x, y = gate.y;
     tessel::World* w = gate.getWorld();
 
     if (auto hit = gate.collide("player", x, y)) {
         auto* p = dynamic_cast<ThePlayer*>(hit.get());
-        if (p && !spared(p->strobeMode)) {
+        if (p && !TheWorld::spared(p->strobeMode)) {
             // Steps the player needs to cross the beam; infinite standing still.
             const double crossing = (p->height + gate.height) / std::fabs(p->ySpeed);
             if (TheWorld::strobeInterval <= crossing || p->strobeMode != 1 || !TheWorld::strobeMode) {
@@ -102,18 +99,18 @@ void LaserGate::collisionCheckOf(tessel::Entity& gate, bool objState, int strobe
         auto* m = dynamic_cast<TheMonster*>(hit.get());
         // Counted out only when it leaves now, not when a spike or another
         // gate already took it in this step.
-        if (m && !spared(m->strobeMode) && removeFrom(w, hit)) TheWorld::monsterCount -= 1;
+        if (m && !TheWorld::spared(m->strobeMode) && removeFrom(w, hit)) TheWorld::monsterCount -= 1;
     }
 
     if (auto hit = gate.collide("MovingWall", x, y)) {
-        if (isMovingBlock(hit->className()) && !spared(strobeModeOf(*hit))) removeFrom(w, hit);
+        if (isMovingBlock(hit->className()) && !TheWorld::spared(strobeModeOf(*hit))) removeFrom(w, hit);
     }
 
     if (auto hit = gate.collide("monsterGun", x, y)) {
-        if (!spared(strobeModeOf(*hit))) removeFrom(w, hit);
+        if (!TheWorld::spared(strobeModeOf(*hit))) removeFrom(w, hit);
     }
 
     if (auto hit = gate.collide("Projectile", x, y)) {
-        if (!spared(strobeModeOf(*hit))) removeFrom(w, hit);
+        if (!TheWorld::spared(strobeModeOf(*hit))) removeFrom(w, hit);
     }
 }

@@ -111,13 +111,13 @@ bool horizontalTouch(const tessel::Entity& s, const tessel::Entity& b) {
 
 // True when the player died (and so already stands on its spawn point).
 bool kill(ThePlayer& p) {
-    if (p.strobeMode == 1 && !TheWorld::strobeState) return false;
+    if (TheWorld::spared(p.strobeMode)) return false;
     p.killPlayer();
     return true;
 }
 
 void kill(TheMonster& m) {
-    if (!(m.strobeMode == 1 && !TheWorld::strobeState)) m.killMonster();
+    if (!TheWorld::spared(m.strobeMode)) m.killMonster();
 }
 
 }  // namespace
@@ -172,7 +172,6 @@ void MovingSpike::collisionCheck() {
         } else if (getRight() <= p->getRight() && verticalTouch(*this, *p)) {
             if (spikeAngle() != 90) kill(*p);
         } else if (getTop() >= p->getBottom() && horizontalTouch(*this, *p)) {
-            moved.hold(p.get());
             xMovementCheck(*p);
         }
     }

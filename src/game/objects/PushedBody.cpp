@@ -34,17 +34,16 @@ bool overlap(const Box& a, const Box& b) {
 // The level's wall tiles near a push, gathered once per push; kept from
 // push to push, with room made as the program starts for far more than the
 // few tiles a push's way can cross, so that no push in play allocates.
-std::vector<tessel::EntityPtr> gNearTiles = [] {
+std::vector<tessel::EntityPtr> nearTiles = [] {
     std::vector<tessel::EntityPtr> v;
     v.reserve(256);
     return v;
 }();
-std::vector<tessel::EntityPtr>& nearTiles() { return gNearTiles; }
 
 // The first gathered tile the body would overlap at (px, py), or null.
 tessel::Entity* tileAt(const tessel::Entity& body, double px, double py) {
     const Box box = boxAt(body, px, py);
-    for (const auto& t : nearTiles())
+    for (const auto& t : nearTiles)
         if (overlap(box, boxAt(*t, t->x, t->y))) return t.get();
     return nullptr;
 }
@@ -72,7 +71,7 @@ bool climbOut(tessel::Entity& body) {
 // Crushed between a block and a wall: the body dies as a hazard kills it.
 void crush(tessel::Entity& body) {
     if (auto* p = dynamic_cast<ThePlayer*>(&body)) {
-        if (!(p->strobeMode == 1 && !TheWorld::strobeState)) p->killPlayer();
+        if (!TheWorld::spared(p->strobeMode)) p->killPlayer();
     } else if (auto* m = dynamic_cast<TheMonster*>(&body)) {
         m->killMonster();
     }
@@ -91,7 +90,7 @@ void Bodies::hold(tessel::Entity* body) {
 void Bodies::settle() {
     for (std::size_t i = 0; i < count_; ++i) settleOne(held_[i]);
     count_ = 0;
-    nearTiles().clear();
+    nearTiles.clear();
 }
 
 void Bodies::settleOne(const Held& held) {
@@ -105,16 +104,13 @@ void Bodies::settleOne(const Held& held) {
     // The wall tiles anywhere along the way: none (the usual case) settles it.
     const Box from = boxAt(body, fromX, fromY), to = boxAt(body, toX, toY);
     const double left = std::min(from.left, to.left), top = std::min(from.top, to.top);
-    auto& tiles = nearTiles();
-    tiles.clear();
+    nearTiles.clear();
     world->collideRectInto("wall", left, top, std::max(from.right, to.right) - left,
-                           std::max(from.bottom, to.bottom) - top, tiles);
-    tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
-                               [](const tessel::EntityPtr& t) {
-                                   return !t->collidable || !dynamic_cast<TheWall*>(t.get());
-                               }),
-                tiles.end());
-    if (tiles.empty()) return;
+                           std::max(from.bottom, to.bottom) - top, nearTiles);
+    std::erase_if(nearTiles, [](const tessel::EntityPtr& t) {
+        return !t->collidable || !dynamic_cast<TheWall*>(t.get());
+    });
+    if (nearTiles.empty()) return;
 
     if (tileAt(body, fromX, fromY)) {
         if (tileAt(body, toX, toY)) climbOut(body);

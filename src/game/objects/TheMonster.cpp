@@ -22,9 +22,6 @@ const tessel::Types kHorizontalTypes{"wall", "MovingWall", "ProjectileGun", "spr
 
 int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// Between pulses a mode-1 monster is faded, harmless and cannot be killed.
-bool sparedNow(int mode) { return mode == 1 && !TheWorld::strobeState; }
-
 // A mode-2 monster moves and falls only on a pulse.
 bool movesNow(int mode) { return mode != 2 || TheWorld::strobeState; }
 
@@ -142,7 +139,7 @@ void TheMonster::update() {
     // filter gate since the last step; only the current one is faded.
     if (img) {
         img->setAlpha(1);
-        if (sparedNow(strobeMode)) img->setAlpha(TheWorld::fadedAlpha);
+        if (TheWorld::spared(strobeMode)) img->setAlpha(TheWorld::fadedAlpha);
     }
 
     if (movesNow(strobeMode)) {
@@ -188,7 +185,7 @@ void TheMonster::collChecks() {
         else if (xSpeed < 0) currSpeed = defSpeed;
     }
 
-    if (!sparedNow(strobeMode)) {
+    if (!TheWorld::spared(strobeMode)) {
         // Every "player" entity is a ThePlayer; anything else is left alone.
         if (auto p = std::dynamic_pointer_cast<ThePlayer>(collide("player", x, y))) p->killPlayer();
     }
@@ -199,7 +196,7 @@ void TheMonster::resetValues() {
 }
 
 void TheMonster::killMonster() {
-    if (sparedNow(strobeMode)) return;
+    if (TheWorld::spared(strobeMode)) return;
     // Once the removal is queued the monster has no world: a second kill in
     // the same step must neither queue it again nor count it out twice, since
     // the monster guns' limits read the count.
