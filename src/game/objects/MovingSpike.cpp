@@ -124,23 +124,25 @@ void kill(TheMonster& m) {
 
 void MovingSpike::collisionCheck() {
     const bool gate = gateOpen();
-    auto playerAt = [this](double px, double py) {
-        return std::dynamic_pointer_cast<ThePlayer>(collide("player", px, py));
+    // Every body a push may move is held from where it stood, and settled
+    // once the spike is done with it. A player the spike kills stands on its
+    // spawn point at once: the spike's later pushes this step were aimed at
+    // where it died, so they leave it be.
+    pushed::Bodies moved(*this);
+    auto playerAt = [this, &moved](double px, double py) {
+        auto p = std::dynamic_pointer_cast<ThePlayer>(collide("player", px, py));
+        moved.hold(p.get());
+        return moved.diedMeanwhile(p.get()) ? nullptr : p;
     };
     auto monsterAt = [this](double px, double py) {
         return std::dynamic_pointer_cast<TheMonster>(collide("monster", px, py));
     };
-
-    // Every body a push may move is held from where it stood, and settled
-    // once the spike is done with it.
-    pushed::Bodies moved(*this);
 
     // Sinking: a player standing on a spike that goes down falls with it.
     if (auto p = playerAt(x, y - moveY - 1); p && moveY > 0 && gate) p->ySpeed += moveY;
 
     // From above and below.
     if (auto p = playerAt(x, y)) {
-        moved.hold(p.get());
         if (moveY < 0 && y > p->y && gate) p->y += moveY;
         if (y < p->y && moveY > 0) {
             if (spikeAngle() != 180 && gate) p->y += moveY;
@@ -164,7 +166,6 @@ void MovingSpike::collisionCheck() {
     // Overlap: pushed out by the speed and one pixel, then judged by side.
     if (auto p = playerAt(x, y)) {
         const double push = moveSpeedX / (1.0 / TheWorld::timeRate) + 1;
-        moved.hold(p.get());
         if (x >= p->x) p->x -= push;
         else if (x <= p->x) p->x += push;
         if (getLeft() >= p->getLeft() && verticalTouch(*this, *p)) {
@@ -176,16 +177,11 @@ void MovingSpike::collisionCheck() {
         }
     }
 
-    // On top.
+    // On top: carried along unless it dies there.
     if (auto p = playerAt(x, y - 1)) {
-        // A player that died here is back on its spawn point: carrying it on
-        // by this step's move would put it beside the checkpoint.
         const bool died =
             getTop() >= p->getBottom() && horizontalTouch(*this, *p) && spikeAngle() != 180 && kill(*p);
-        if (!died && !p->pressed && moveX != 0) {
-            moved.hold(p.get());
-            xMovementCheck(*p);
-        }
+        if (!died && !p->pressed && moveX != 0) xMovementCheck(*p);
     }
 
     // Below.
@@ -193,10 +189,7 @@ void MovingSpike::collisionCheck() {
         if (getBottom() <= p->getTop() && horizontalTouch(*this, *p) && spikeAngle() != 0) kill(*p);
     }
 
-    if (auto p = playerAt(x, y)) {
-        moved.hold(p.get());
-        xMovementCheck(*p);
-    }
+    if (auto p = playerAt(x, y)) xMovementCheck(*p);
 
     // Monsters die only from above and under a spike coming down onto them.
     if (auto m = monsterAt(x, y - 1)) {

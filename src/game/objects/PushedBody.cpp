@@ -2,19 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
-#include "game/StepBound.h"
 #include "game/TheWorld.h"
+#include "game/objects/DoorHori.h"
+#include "game/objects/TheDoor.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
-#include "game/objects/TheWall.h"
 #include "platform/convert.h"
 #include "tessel/World.h"
 
 namespace pushed {
 
 namespace {
+
+// What stops each body, as its own walk has it (a monster passes through
+// monster guns). Springs are left out: they bar only a sideways walk, and a
+// body in one can always jump or fall out.
+const tessel::Types kPlayerSolids{"wall", "MovingWall", "monsterGun", "ProjectileGun"};
+const tessel::Types kMonsterSolids{"wall", "MovingWall", "ProjectileGun"};
+
+const tessel::Types& solidsOf(const tessel::Entity& body) {
+    return dynamic_cast<const TheMonster*>(&body) ? kMonsterSolids : kPlayerSolids;
+}
 
 struct Box {
     double left, top, right, bottom;
@@ -31,21 +42,41 @@ bool overlap(const Box& a, const Box& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The level's wall tiles near a push, gathered once per push; kept from
-// push to push, with room made as the program starts for far more than the
-// few tiles a push's way can cross, so that no push in play allocates.
-std::vector<tessel::EntityPtr> nearTiles = [] {
+// The solids near a push, gathered once per push; kept from push to push,
+// with room made as the program starts for far more than the few a push's
+// way crosses, so that no push in play allocates.
+std::vector<tessel::EntityPtr> nearSolids = [] {
     std::vector<tessel::EntityPtr> v;
     v.reserve(256);
     return v;
 }();
 
-// The first gathered tile the body would overlap at (px, py), or null.
-tessel::Entity* tileAt(const tessel::Entity& body, double px, double py) {
+// The first gathered solid the body would overlap at (px, py), or null.
+tessel::Entity* solidAt(const tessel::Entity& body, double px, double py) {
     const Box box = boxAt(body, px, py);
-    for (const auto& t : nearTiles)
-        if (overlap(box, boxAt(*t, t->x, t->y))) return t.get();
+    for (const auto& s : nearSolids)
+        if (overlap(box, boxAt(*s, s->x, s->y))) return s.get();
     return nullptr;
+}
+
+// When, along a way from 0 to 1 that moves `from` by (dx, dy), the body
+// first overlaps `solid`: the open interval of overlap along each axis,
+// intersected. Infinity when it never does within the way.
+double entryTime(const Box& from, double dx, double dy, const Box& solid) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    double enter = -kNever, exit = kNever;
+    // False when the axis never overlaps within the way.
+    auto axis = [&](double lo, double hi, double sLo, double sHi, double d) {
+        if (d == 0) return lo < sHi && sLo < hi;
+        const double a = (sLo - hi) / d, b = (sHi - lo) / d;
+        enter = std::max(enter, std::min(a, b));
+        exit = std::min(exit, std::max(a, b));
+        return true;
+    };
+    if (!axis(from.left, from.right, solid.left, solid.right, dx)) return kNever;
+    if (!axis(from.top, from.bottom, solid.top, solid.bottom, dy)) return kNever;
+    if (!(enter < exit) || !(enter < 1) || !(exit > 0)) return kNever;
+    return std::max(enter, 0.0);
 }
 
 void stopFalling(tessel::Entity& body) {
@@ -54,10 +85,10 @@ void stopFalling(tessel::Entity& body) {
 }
 
 // Rises to the nearest place at most the body's own height up where nothing
-// solid holds it; a fall ends there, on the wall's top. False when there is
+// solid holds it; a fall ends there, on the solid's top. False when there is
 // no such place.
 bool climbOut(tessel::Entity& body) {
-    static const tessel::Types solid{"wall", "MovingWall", "monsterGun", "ProjectileGun"};
+    const tessel::Types& solid = solidsOf(body);
     const int most = platform::truncToInt(body.height);
     for (int up = 1; up <= most; ++up) {
         if (body.collideTypes(solid, body.x, body.y - up)) continue;
@@ -68,7 +99,8 @@ bool climbOut(tessel::Entity& body) {
     return false;
 }
 
-// Crushed between a block and a wall: the body dies as a hazard kills it.
+// Crushed between a block and something solid: the body dies as a hazard
+// kills it.
 void crush(tessel::Entity& body) {
     if (auto* p = dynamic_cast<ThePlayer*>(&body)) {
         if (!TheWorld::spared(p->strobeMode)) p->killPlayer();
@@ -80,61 +112,93 @@ void crush(tessel::Entity& body) {
 }  // namespace
 
 void Bodies::hold(tessel::Entity* body) {
-    if (!body || count_ == held_.size()) return;
-    const auto end = held_.begin() + static_cast<std::ptrdiff_t>(count_);
-    if (std::find_if(held_.begin(), end, [body](const Held& h) { return h.body == body; }) != end) return;
+    if (!body || count_ == held_.size() || find(body)) return;
     const auto* p = dynamic_cast<const ThePlayer*>(body);
     held_[count_++] = {body, body->x, body->y, p ? p->deaths : 0};
+}
+
+const Bodies::Held* Bodies::find(const tessel::Entity* body) const {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (held_[i].body == body) return &held_[i];
+    return nullptr;
+}
+
+bool Bodies::diedMeanwhile(const tessel::Entity* body) const {
+    const Held* h = find(body);
+    const auto* p = dynamic_cast<const ThePlayer*>(body);
+    return h && p && p->deaths != h->deaths;
 }
 
 void Bodies::settle() {
     for (std::size_t i = 0; i < count_; ++i) settleOne(held_[i]);
     count_ = 0;
-    nearTiles.clear();
+    nearSolids.clear();
 }
 
 void Bodies::settleOne(const Held& held) {
     tessel::Entity& body = *held.body;
     tessel::World* world = body.getWorld();
     if (!world) return;  // taken out meanwhile
-    if (const auto* p = dynamic_cast<const ThePlayer*>(&body); p && p->deaths != held.deaths) return;
+    // One that died stands where it respawned, and no push of this block
+    // moved it after: there is nothing to settle.
+    if (diedMeanwhile(&body)) return;
     const double fromX = held.x, fromY = held.y, toX = body.x, toY = body.y;
     if (!std::isfinite(fromX) || !std::isfinite(fromY) || !std::isfinite(toX) || !std::isfinite(toY)) return;
+    if (fromX == toX && fromY == toY) return;
 
-    // The wall tiles anywhere along the way: none (the usual case) settles it.
+    // What is solid to the body anywhere along the way: none (the usual
+    // case) settles it.
     const Box from = boxAt(body, fromX, fromY), to = boxAt(body, toX, toY);
     const double left = std::min(from.left, to.left), top = std::min(from.top, to.top);
-    nearTiles.clear();
-    world->collideRectInto("wall", left, top, std::max(from.right, to.right) - left,
-                           std::max(from.bottom, to.bottom) - top, nearTiles);
-    std::erase_if(nearTiles, [](const tessel::EntityPtr& t) {
-        return !t->collidable || !dynamic_cast<TheWall*>(t.get());
+    const double width = std::max(from.right, to.right) - left, height = std::max(from.bottom, to.bottom) - top;
+    nearSolids.clear();
+    for (const std::string& type : solidsOf(body)) world->collideRectInto(type, left, top, width, height, nearSolids);
+    std::erase_if(nearSolids, [this](const tessel::EntityPtr& s) {
+        return !s->collidable || s.get() == &block_ || dynamic_cast<TheDoor*>(s.get()) ||
+               dynamic_cast<DoorHori*>(s.get());
     });
-    if (nearTiles.empty()) return;
+    if (nearSolids.empty()) return;
 
-    if (tileAt(body, fromX, fromY)) {
-        if (tileAt(body, toX, toY)) climbOut(body);
+    if (solidAt(body, fromX, fromY)) {
+        if (solidAt(body, toX, toY)) climbOut(body);
         return;
     }
 
-    // Walk the way in steps of at most a pixel to the first wall tile met.
+    // The first solid the way meets, exactly: a swept box, at any speed.
     const double dx = toX - fromX, dy = toY - fromY;
-    const int steps = std::max(1, stepbound::walkLength(platform::truncToInt(
-                                      std::ceil(std::max(std::fabs(dx), std::fabs(dy))))));
+    double first = std::numeric_limits<double>::infinity();
     tessel::Entity* met = nullptr;
-    double stopX = fromX, stopY = fromY;
-    for (int i = 1; i <= steps; ++i) {
-        const double px = i == steps ? toX : fromX + dx * i / steps;
-        const double py = i == steps ? toY : fromY + dy * i / steps;
-        if ((met = tileAt(body, px, py))) break;
-        stopX = px;
-        stopY = py;
+    for (const auto& s : nearSolids) {
+        const double t = entryTime(from, dx, dy, boxAt(*s, s->x, s->y));
+        if (t < first) {
+            first = t;
+            met = s.get();
+        }
     }
     if (!met) return;  // free all the way: the push as it was
 
-    // Pushed into a wall, not through it and not up into it: onto its top.
+    // Pushed into a solid, not through it and not up into it: onto its top.
     if (dy >= 0 && overlap(to, boxAt(*met, met->x, met->y)) && climbOut(body)) return;
 
+    // Where the way first touches it; rounding may leave that a hair inside
+    // one, so the last free point before it is searched for then (the way
+    // is free everywhere before it).
+    double stopX = fromX + dx * first, stopY = fromY + dy * first;
+    if (solidAt(body, stopX, stopY)) {
+        double lo = 0, hi = first;
+        for (int i = 0; i < 64 && lo < hi; ++i) {
+            const double mid = lo + (hi - lo) / 2;
+            if (mid <= lo || mid >= hi) break;
+            if (solidAt(body, fromX + dx * mid, fromY + dy * mid)) hi = mid;
+            else lo = mid;
+        }
+        stopX = fromX + dx * lo;
+        stopY = fromY + dy * lo;
+        if (solidAt(body, stopX, stopY)) {
+            stopX = fromX;
+            stopY = fromY;
+        }
+    }
     body.x = stopX;
     body.y = stopY;
     if (dy > 0) stopFalling(body);

@@ -10,6 +10,8 @@
 namespace hazardstest {
 namespace {
 
+using testsupport::insideAWallTile;
+
 struct SpikeLevel : HazardLevel {
     // A spike at cell (4, 4), pixel (120, 120).
     std::shared_ptr<MovingSpike> spike(int spikeDir, int rangeX = 0, double speedX = 0, int rangeY = 0,
@@ -225,6 +227,39 @@ TEST_F(SpikeLevel, PlayerKilledOnATravellingSpikeRespawnsWhereItShould) {
         EXPECT_EQ(p->y, 0);
         world->removeAll();
         settle();
+    }
+}
+
+// A spike whose way crosses the spawn point kills the player there; the
+// player is back on its spawn point at once, and the spike's later pushes in
+// that step, aimed at where it died, must not carry it on into the wall
+// column beside the spawn. Whatever the speed and direction, the player is
+// never inside a wall tile, however often it dies.
+TEST_F(SpikeLevel, APlayerKilledOnItsSpawnPointIsNotPushedOnByTheSameStep) {
+    struct Case {
+        double speed;
+        int dirX;  // 0: the spike starts at its near end, running right
+    };
+    for (const Case& c : {Case{10, 0}, Case{10, 1}, Case{30, 0}, Case{30, 1}, Case{3, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "speed " << c.speed << ", dirX " << c.dirX);
+        world->removeAll();
+        settle();
+        // Pointing up, running along x from 120 to 210 and back.
+        auto s = spike(1, 3, c.speed, 0, 0, 0, c.dirX);
+        // The spawn point inside the spike's way, a wall column just right of it.
+        auto p = player(155, 122);
+        p->startX = 155;
+        p->startY = 122;
+        for (int row = 3; row <= 5; ++row) {
+            auto tile = place(std::make_shared<TheWall>(0, row, 8));
+            tile->x = 170;
+        }
+        for (int i = 0; i < 120; ++i) {
+            step();
+            ASSERT_FALSE(insideAWallTile(*p)) << "step " << i + 1 << " at (" << p->x << ", " << p->y << "), "
+                                              << p->deaths << " deaths";
+        }
+        EXPECT_GT(p->deaths, 0) << "the spike crossed the spawn point";
     }
 }
 

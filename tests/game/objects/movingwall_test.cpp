@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "blocks_fixture.h"
+#include "game/objects/CheckGate.h"
 #include "game/objects/MovingWall.h"
+#include "game/objects/OneShotWall.h"
+#include "game/objects/TheDoor.h"
 #include "game/objects/TheWall.h"
 
 namespace blockstest {
@@ -402,6 +406,7 @@ TEST_F(MovingWallLevel, APushStopsAtTheWallsFaceAndNeverPassesThrough) {
         {"a fast carry, the wall nearer than the carry", 13, 155, 244, 173, 160},
         {"a push beside the block, short of the wall: as ever", 60, 230, 274, 400, 290},
         {"a push beside the block longer than the wall is thick", 60, 230, 274, 253, 240},
+        // However fast, the first wall on the way is found exactly.
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -418,6 +423,147 @@ TEST_F(MovingWallLevel, APushStopsAtTheWallsFaceAndNeverPassesThrough) {
         EXPECT_EQ(p->y, c.bodyY);
         EXPECT_EQ(p->deaths, 0);
         EXPECT_FALSE(insideAWallTile(*p));
+    }
+    // However fast the block, the first wall on the way is found exactly: a
+    // block overshooting its range by a huge step comes back under its
+    // rider in the next and carries it the whole step back, toward a wall
+    // tile beside the block or far along.
+    struct Far {
+        double speed;
+        double face;  // the wall tile's right edge, left of the rider
+    };
+    for (const Far& c : {Far{45000, 130}, Far{45000, -30000}, Far{1e6, 130}, Far{1e6, -900000}}) {
+        SCOPED_TRACE(::testing::Message() << "a carry back at " << c.speed << " px a step, the wall's face at "
+                                          << c.face);
+        world->removeAll();
+        settle();
+        auto tile = place(std::make_shared<TheWall>(0, 0, 8));
+        tile->x = c.face - 30;
+        tile->y = 240;
+        auto block = wall(5, 9, 10, c.speed, 0, 0);
+        auto p = player(155, 244);
+        step();
+        ASSERT_EQ(block->x, 150 + c.speed) << "gone, the rider left behind";
+        ASSERT_EQ(p->x, 155);
+        step();
+        ASSERT_EQ(block->x, 150) << "back";
+        EXPECT_EQ(p->x, c.face) << "carried back to the wall's face, not through it";
+        EXPECT_EQ(p->deaths, 0);
+        EXPECT_FALSE(insideAWallTile(*p));
+    }
+}
+
+// Whether a body overlaps something solid to it, by the rule it walks by
+// (a monster passes through monster guns): doors, which let a body out, and
+// the block pushing it do not count.
+bool insideSomethingSolid(tessel::Entity& body, const tessel::Entity& pusher) {
+    static const tessel::Types playerSolids{"wall", "MovingWall", "monsterGun", "ProjectileGun"};
+    static const tessel::Types monsterSolids{"wall", "MovingWall", "ProjectileGun"};
+    std::vector<tessel::EntityPtr> hits;
+    body.collideTypesInto(dynamic_cast<TheMonster*>(&body) ? monsterSolids : playerSolids, body.x, body.y, hits);
+    return std::any_of(hits.begin(), hits.end(), [&](const tessel::EntityPtr& h) {
+        return h.get() != &pusher && !dynamic_cast<TheDoor*>(h.get());
+    });
+}
+
+// A block pushes a body into something solid to it that is not a wall tile:
+// a gate that bars its mode, a gun, a plate, another block. The body stops
+// at its face as it would at a wall and, pinned there, is crushed; it is
+// never held inside. What is not solid to the body (a gate open to its
+// mode, a monster gun to a monster) and a closed door, which lets a body out
+// by its own rule, take the push as before.
+TEST_F(MovingWallLevel, ABodyIsPushedUpToAnythingSolidToItNeverIntoIt) {
+    enum Thing { kWallTyped, kProjectileGun, kMonsterGun, kStillBlock, kBarringGate, kOpenGate, kDoor };
+    struct Case {
+        Thing thing;
+        bool monster;
+        bool solid;
+    };
+    const char* names[] = {"a wall gun (type wall)", "a projectile gun", "a monster gun", "a block standing still",
+                           "a check gate that bars the mode", "a check gate open to the mode", "a closed door"};
+    const Case cases[] = {
+        {kWallTyped, false, true},    {kProjectileGun, false, true}, {kMonsterGun, false, true},
+        {kStillBlock, false, true},   {kBarringGate, false, true},   {kOpenGate, false, false},
+        {kDoor, false, false},        {kWallTyped, true, true},      {kProjectileGun, true, true},
+        {kMonsterGun, true, false},   {kStillBlock, true, true},     {kBarringGate, true, true},
+        {kOpenGate, true, false},     {kDoor, true, false},
+    };
+    struct Pusher {
+        const char* what;
+        double speed;
+        bool oneShot;
+    };
+    for (const Pusher& pusher : {Pusher{"moving wall", 4, false}, Pusher{"moving wall", 30, false},
+                                 Pusher{"one-shot wall", 0.1, true}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pusher.what) + " at " + std::to_string(pusher.speed) + " into " +
+                         names[c.thing] + (c.monster ? ", monster" : ", player"));
+            world->removeAll();
+            settle();
+            TheWorld::player.reset();
+            TheWorld::monsterCount = 1;
+            for (int cx = 2; cx <= 16; ++cx) place(std::make_shared<TheWall>(cx, 10, 8));
+            // Whatever it is, its face is at x 330, over the floor at y 300.
+            std::shared_ptr<tessel::Entity> thing;
+            switch (c.thing) {
+                case kWallTyped: thing = block(330, 270, "wall"); break;
+                case kProjectileGun: thing = block(330, 270, "ProjectileGun"); break;
+                case kMonsterGun: thing = block(330, 270, "monsterGun"); break;
+                case kStillBlock: thing = wall(11, 9, 0, 0, 0, 0); break;
+                case kBarringGate: thing = place(std::make_shared<CheckGate>(11, 9, 2, 0, 8)); break;
+                case kOpenGate: thing = place(std::make_shared<CheckGate>(11, 9, 0, 0, 8)); break;
+                case kDoor: thing = place(std::make_shared<TheDoor>(11, 8, 8)); break;
+            }
+            // The main player decides what the gates bar: mode 0.
+            auto mainPlayer = player(600, 0);
+            const double w = c.monster ? 28 : 13, h = c.monster ? 21 : 26;
+            std::shared_ptr<tessel::Entity> body = mainPlayer;
+            if (c.monster) body = monster(0, 0);
+            body->x = 330 - w - 3;
+            body->y = 300 - h;
+            // Each starts its way right at its near end.
+            std::shared_ptr<tessel::Entity> block;
+            if (pusher.oneShot) {
+                // Two tiles wide, its right edge 2 px short of the body, one
+                // pixel below row 9.
+                auto shot = place(std::make_shared<OneShotWall>(9, 9, 8, pusher.speed, 0, 0, 0, 0, 0, 8));
+                shot->initPosX = static_cast<int>(330 - w - 3 - 62);
+                shot->x = shot->initPosX;
+                block = shot;
+            } else {
+                // A step short of the body's reach: the gates have taken
+                // their state by the time it pushes.
+                auto moving = wall(5, 9, 10, pusher.speed, 0, 0);
+                moving->initPosX = static_cast<int>(330 - w - 3 - 32 - pusher.speed);
+                moving->x = moving->initPosX;
+                block = moving;
+            }
+            auto* asPlayer = dynamic_cast<ThePlayer*>(body.get());
+            auto crushed = [&] { return asPlayer ? asPlayer->deaths > 0 : !body->getWorld(); };
+            double furthest = body->x;
+            const int steps = pusher.oneShot ? 400 : 80;
+            for (int i = 0; i < steps && !crushed() && body->x < 400; ++i) {
+                // A crawling one-shot wall moves a whole pixel every ten
+                // steps; pulses far apart let it leave its end before the
+                // next one counts it there again.
+                if (pusher.oneShot) TheWorld::strobeState = i % 20 == 0;
+                step();
+                if (crushed()) break;
+                furthest = std::max(furthest, body->x);
+                if (c.solid) {
+                    ASSERT_FALSE(insideSomethingSolid(*body, *block))
+                        << "step " << i + 1 << " at (" << body->x << ", " << body->y << ")";
+                }
+            }
+            TheWorld::strobeState = true;
+            if (c.solid) {
+                EXPECT_TRUE(crushed()) << "pinned at its face";
+                EXPECT_LE(furthest + w, 330);
+            } else {
+                EXPECT_FALSE(crushed());
+                EXPECT_GT(furthest + w, 330) << "pushed on as before";
+            }
+        }
     }
 }
 
