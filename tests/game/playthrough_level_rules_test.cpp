@@ -165,6 +165,11 @@ std::vector<std::string> listedLevelFiles() {
     return names;
 }
 
+// The tile cell of a node placed by its pixel corner.
+std::pair<int, int> cellOf(const pugi::xml_node& n) {
+    return {n.attribute("x").as_int() / kTile, n.attribute("y").as_int() / kTile};
+}
+
 class LevelRules : public ::testing::TestWithParam<std::string> {
 protected:
     Level level;
@@ -183,9 +188,7 @@ protected:
         level.index();
     }
 
-    static std::pair<int, int> cell(const pugi::xml_node& n) {
-        return {n.attribute("x").as_int() / kTile, n.attribute("y").as_int() / kTile};
-    }
+    static std::pair<int, int> cell(const pugi::xml_node& n) { return cellOf(n); }
 };
 
 // Pixel boxes, right and bottom edges excluded.
@@ -292,6 +295,112 @@ std::vector<std::string> guideLineFaults(const Level& level) {
                     }
                 }
             }
+        }
+    }
+    return faults;
+}
+
+// A gap narrower than this between a guide line and a wall face does not
+// show: the line reads as a lit edge of the wall.
+constexpr int kSeenGap = 4;
+
+// Guide lines run clear of the wall faces they pass. A line may run into a
+// wall end on, or pass a corner; what it may not do is run along a face,
+// so every line is allowed no more than kSeenGap of its length, where it
+// shows, beside a wall. The faults found, one line each.
+std::vector<std::string> wallHuggingFaults(const Level& level) {
+    std::vector<std::string> faults;
+    for (const auto& n : level.of("LineObject")) {
+        auto box = lineBox(n);
+        if (!box) continue;
+        const bool flat = box->right - box->left >= box->bottom - box->top;
+        // Its length and its thickness, as pixel ranges.
+        const int from = flat ? box->left : box->top, to = flat ? box->right : box->bottom;
+        const int side0 = flat ? box->top : box->left, side1 = flat ? box->bottom : box->right;
+        auto wallAt = [&](int at, int across) {
+            const int px = flat ? at : across, py = flat ? across : at;
+            return px >= 0 && py >= 0 && level.wall(px / kTile, py / kTile);
+        };
+        // Pixels along the line that show and have a wall beside them.
+        int along = 0;
+        for (int at = from; at < to; ++at) {
+            bool shows = false, beside = false;
+            for (int c = side0; c < side1; ++c) shows = shows || !wallAt(at, c);
+            for (int d = 1; d <= kSeenGap; ++d)
+                beside = beside || wallAt(at, side0 - d) || wallAt(at, side1 - 1 + d);
+            if (shows && beside) ++along;
+        }
+        if (along > kSeenGap)
+            faults.push_back("line at " + std::string(n.attribute("x").value()) + ", " +
+                             n.attribute("y").value() + " runs " + std::to_string(along) +
+                             " px along a wall face");
+    }
+    return faults;
+}
+
+// The floor cells a placed monster can walk: from its cell along its row,
+// over walls or plates, to the node that turns it for good (one no switch
+// drives) or a wall. Switched nodes may be off, so the beat runs past them.
+struct Beat {
+    int row, first, last;  // columns
+};
+
+std::vector<Beat> monsterBeats(const Level& level) {
+    std::set<std::pair<int, int>> plates, fixedNodes;
+    for (const auto& p : level.of("pressureSwitch")) {
+        auto [c, r] = cellOf(p);
+        plates.insert({c, r});
+        plates.insert({c + 1, r});
+    }
+    for (const auto& n : level.of("monsterNode"))
+        if (n.attribute("switchID").as_int() == -1) fixedNodes.insert(cellOf(n));
+    auto walkable = [&](int c, int r) {
+        return !level.wall(c, r) && (level.wall(c, r + 1) || plates.count({c, r + 1}));
+    };
+    std::vector<Beat> beats;
+    for (const auto& m : level.of("theMonster")) {
+        auto [c, r] = cellOf(m);
+        Beat b{r, c, c};
+        while (!fixedNodes.count({b.first, r}) && walkable(b.first - 1, r)) --b.first;
+        while (!fixedNodes.count({b.last, r}) && walkable(b.last + 1, r)) ++b.last;
+        beats.push_back(b);
+    }
+    return beats;
+}
+
+// Nothing shows a node, so a lever's line marks the one it switches by
+// meeting the floor of the monster's beat upright where that node turns
+// the monster, at its nose. Any other upright line meeting a beat's floor
+// reads as a turning spot too, and a player plans by it: every one must
+// be at a spot where a node of that row turns a monster. A node's box runs
+// from 2 px left of its cell to 2 px right of it, so a monster walking
+// right turns with its nose at the box's left pixel and one walking left
+// with its nose at the box's right pixel. The faults found, one line each.
+std::vector<std::string> turningSpotFaults(const Level& level) {
+    constexpr int kNear = 3;
+    std::vector<std::string> faults;
+    const auto beats = monsterBeats(level);
+    for (const auto& n : level.of("LineObject")) {
+        auto box = lineBox(n);
+        if (!box || box->right - box->left >= box->bottom - box->top) continue;
+        for (const Beat& b : beats) {
+            const int floorTop = (b.row + 1) * kTile;
+            if (box->top >= floorTop || box->bottom < floorTop) continue;
+            if (box->left < b.first * kTile || box->right > (b.last + 1) * kTile) continue;
+            // Over a plate it is the plate's own line.
+            if (!level.wall(box->left / kTile, b.row + 1) && !level.wall((box->right - 1) / kTile, b.row + 1))
+                continue;
+            bool atSpot = false;
+            for (const auto& node : level.of("monsterNode")) {
+                auto [c, r] = cellOf(node);
+                if (r != b.row) continue;
+                for (int nose : {c * kTile - 2, c * kTile + kTile + 1})
+                    atSpot = atSpot || (box->left - kNear <= nose && nose < box->right + kNear);
+            }
+            if (!atSpot)
+                faults.push_back("line at " + std::string(n.attribute("x").value()) + ", " +
+                                 n.attribute("y").value() + " meets the floor of a monster's beat in row " +
+                                 std::to_string(b.row) + " where no node turns it");
         }
     }
     return faults;
@@ -463,6 +572,18 @@ TEST_P(LevelRules, GuideLinesLeadToTheNodesAndMovingBlocksTheirSwitchesDrive) {
     for (const std::string& fault : guideLineFaults(level)) ADD_FAILURE() << fault;
 }
 
+TEST_P(LevelRules, GuideLinesMeetTheFloorsOfMonsterBeatsOnlyWhereMonstersTurn) {
+    for (const std::string& fault : turningSpotFaults(level)) ADD_FAILURE() << fault;
+}
+
+TEST_P(LevelRules, GuideLinesRunClearOfWallFaces) {
+    // These still have lines along a wall, not yet laid clear.
+    static const std::set<std::string> notYetClear{"Level8.oel", "Level12.oel", "Level13.oel",
+                                                   "draftLevel8.oel"};
+    if (notYetClear.count(GetParam())) GTEST_SKIP() << "lines along walls not yet laid clear";
+    for (const std::string& fault : wallHuggingFaults(level)) ADD_FAILURE() << fault;
+}
+
 TEST_P(LevelRules, LoadsInTheGameWithoutAnErrorLine) {
     std::vector<std::string> traced;
     platform::setTraceHandler([&traced](const std::string& file, int line, const std::string& message) {
@@ -612,6 +733,61 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(<theSwitch x="30" y="120" switchIDstart="5" switchIDend="5"/>)"
                   R"(<theDoor x="150" y="90" switchID="5"/>)",
                   "", 0}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A monster in row 4 of the room, on the floor, whose beat runs from the
+// node in column 1 to the one in column 6: those turn it with its nose at
+// x 61 (walking left) and 178 (walking right).
+const std::string kBeat =
+    R"(<theMonster x="90" y="120"/><monsterNode x="30" y="120" switchID="-1"/>)"
+    R"(<monsterNode x="180" y="120" switchID="-1"/>)";
+
+struct LayoutCase {
+    const char* what;
+    std::string entities, lines;
+    size_t alongWalls, offTurningSpots;
+};
+
+class GuideLineLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(GuideLineLayout, KeepsClearOfWallFacesAndOfFalseTurningSpots) {
+    const LayoutCase& c = GetParam();
+    Level level;
+    const std::string xml = guideRoom(c.entities, c.lines);
+    ASSERT_TRUE(level.doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_eol));
+    level.index();
+    ASSERT_TRUE(level.wall(8, 4));
+    std::string said;
+    const auto walls = wallHuggingFaults(level);
+    const auto spots = turningSpotFaults(level);
+    for (const auto& f : walls) said += "\n  " + f;
+    for (const auto& f : spots) said += "\n  " + f;
+    EXPECT_EQ(walls.size(), c.alongWalls) << c.what << said;
+    EXPECT_EQ(spots.size(), c.offTurningSpots) << c.what << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, GuideLineLayout,
+    ::testing::Values(
+        LayoutCase{"a line 10 px above the floor", "", line(30, 138, 200, 0), 0, 0},
+        LayoutCase{"a line flush on the floor", "", line(30, 148, 200, 0), 1, 0},
+        LayoutCase{"a line 2 px above the floor", "", line(30, 146, 200, 0), 1, 0},
+        LayoutCase{"a line flush up the face of the wall tile", "", line(240, 90, 55, 90), 1, 0},
+        LayoutCase{"a line up beside the wall tile with a gap", "", line(232, 90, 55, 90), 0, 0},
+        LayoutCase{"a line running end on into the wall tile", "", line(100, 130, 140, 0), 0, 0},
+        LayoutCase{"a line crossing the wall tile", "", line(200, 134, 120, 0), 0, 0},
+        LayoutCase{"a line hidden inside the floor", "", line(30, 160, 300, 0), 0, 0},
+        LayoutCase{"a line dropping to the beat's floor where a node turns the monster", kBeat,
+                   line(180, 138, 12, 90), 0, 0},
+        LayoutCase{"the same drop where the monster walking left turns", kBeat, line(62, 138, 12, 90), 0, 0},
+        LayoutCase{"a line rising through the floor to where a node turns the monster", kBeat,
+                   line(180, 138, 42, 90), 0, 0},
+        LayoutCase{"a line dropping to the beat's floor half a tile past the turn", kBeat,
+                   line(195, 138, 12, 90), 0, 1},
+        LayoutCase{"a line dropping to the beat's floor in mid-beat", kBeat, line(120, 100, 50, 90), 0, 1},
+        LayoutCase{"a line dropping to the floor beyond the beat", kBeat, line(300, 138, 12, 90), 0, 0},
+        LayoutCase{"a line crossing the beat above its floor", kBeat, line(120, 100, 30, 90), 0, 0},
+        LayoutCase{"a line along the beat above its floor", kBeat, line(30, 138, 150, 0), 0, 0}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

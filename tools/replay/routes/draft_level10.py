@@ -51,6 +51,6 @@ draftLevel10 (id 10), the bonus room behind Level10, from its start to the exit 
     r.comment("The left lever lets the upper monster walk on over its plate.")
     herd(92, 90, [node_span(1), node_span(8)], node_span(5), lambda x: x > 190, "the upper monster")
     r.comment("The right lever does the same for the lower one.")
-    herd(392, 540, [node_span(12), node_span(19)], node_span(15), lambda x: x < 410, "the lower monster")
-    r.comment("Both plates are held: the door is open.")
+    herd(332, 510, [node_span(11), node_span(18)], node_span(14), lambda x: x < 380, "the lower monster")
+    r.comment("Both plates are held: both doors are open.")
     take_portal(r, lambda s: s.x >= 566, 22, "draftLevel10.txt")
