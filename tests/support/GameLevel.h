@@ -15,6 +15,9 @@
 #include "game/Assets.h"
 #include "game/DevConsole.h"
 #include "game/TheWorld.h"
+#include "game/objects/DoorHori.h"
+#include "game/objects/TheDoor.h"
+#include "game/objects/TheMonster.h"
 #include "game/objects/TheWall.h"
 #include "platform/Events.h"
 #include "platform/Lib.h"
@@ -33,6 +36,20 @@ inline bool insideAWallTile(tessel::Entity& body) {
     body.collideInto("wall", body.x, body.y, hits);
     return std::any_of(hits.begin(), hits.end(),
                        [](const tessel::EntityPtr& h) { return dynamic_cast<TheWall*>(h.get()) != nullptr; });
+}
+
+// What a body overlaps that is solid to it by the rule it walks by (a
+// monster passes through monster guns), or null. Doors, which let a body
+// out, and `except` (the block pushing it, say) do not count.
+inline tessel::Entity* insideSomethingSolid(tessel::Entity& body, const tessel::Entity* except = nullptr) {
+    static const tessel::Types playerSolids{"wall", "MovingWall", "monsterGun", "ProjectileGun"};
+    static const tessel::Types monsterSolids{"wall", "MovingWall", "ProjectileGun"};
+    std::vector<tessel::EntityPtr> hits;
+    body.collideTypesInto(dynamic_cast<TheMonster*>(&body) ? monsterSolids : playerSolids, body.x, body.y, hits);
+    for (const auto& h : hits)
+        if (h.get() != except && !dynamic_cast<TheDoor*>(h.get()) && !dynamic_cast<DoorHori*>(h.get()))
+            return h.get();
+    return nullptr;
 }
 
 struct GameLevel : ::testing::Test {

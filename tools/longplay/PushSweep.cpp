@@ -1,6 +1,7 @@
 #include "tools/longplay/PushSweep.h"
 
 #include <cstdio>
+#include <span>
 
 namespace longplay {
 
@@ -19,6 +20,11 @@ struct Scene {
     int dirX, dirY;
     // Where the player and the monster start (cells).
     int playerCol, playerRow, monsterCol, monsterRow;
+    // What else the scene holds, as level-file lines ("" for nothing).
+    const char* extra = "";
+    // A moving spike pointing up in place of the block.
+    bool spike = false;
+    std::span<const double> speeds = kSweepSpeeds;
 };
 
 // The border (floor row 9, ceiling row 0, walls at columns 0 and 15) is in
@@ -36,6 +42,21 @@ const Scene kScenes[] = {
      {{1, 7}, {2, 7}, {3, 7}, {4, 7}, {10, 7}, {11, 7}, {12, 7}, {13, 7}, {14, 7}, {-1, -1}},
      5, 7, 5, 0, true, false, 1, 0, 7, 5, 2, 5},
     {"diagonal", {{8, 8}, {10, 4}, {11, 4}, {-1, -1}}, 3, 2, 8, 6, true, true, 0, 0, 6, 7, 9, 7},
+    // The block runs into a check gate no mode of the player's opens, and a
+    // wall gun that never fires, standing where the step stands above.
+    {"check-gate", {{-1, -1}}, 3, 8, 9, 0, true, false, 0, 0, 7, 7, 9, 7,
+     "    <CheckGate x=\"330\" y=\"240\" checkStrobe=\"2\" strobe=\"0\" layer=\"6\" switchID=\"-1\"/>\n"},
+    {"wall-gun", {{-1, -1}}, 3, 8, 9, 0, true, false, 0, 0, 7, 7, 9, 7,
+     "    <wallGun x=\"330\" y=\"240\" spawnRate=\"0\" spawnDir=\"0\" rangeX=\"0\" speedX=\"0\" rangeY=\"0\" "
+     "speedY=\"0\" strobe=\"0\" platformStrobe=\"0\" layer=\"7\" initialTimer=\"0\" isOff=\"True\" "
+     "switchID=\"-1\"/>\n"},
+    // A spike running along the floor through the spawn point, a wall
+    // column a little right of it.
+    {"spike-spawn", {{8, 6}, {8, 7}, {8, 8}, {-1, -1}}, 3, 8, 8, 0, true, false, 0, 0, 7, 8, 11, 7, "", true},
+    // A block overshooting its two tiles by a huge step, back under its
+    // rider the next: a thin wall column on either side.
+    {"fast", {{2, 6}, {2, 7}, {2, 8}, {10, 6}, {10, 7}, {10, 8}, {-1, -1}}, 4, 8, 2, 0, true, false, 0, 0, 4, 7,
+     7, 7, "", false, kFastSpeeds},
 };
 
 std::vector<uint8_t> levelOf(const Scene& s, double speed, bool monster) {
@@ -57,11 +78,13 @@ std::vector<uint8_t> levelOf(const Scene& s, double speed, bool monster) {
                   s.playerCol * kTile, s.playerRow * kTile);
     text += line;
     std::snprintf(line, sizeof line,
-                  "    <movingWall x=\"%d\" y=\"%d\" rangeX=\"%d\" speedX=\"%g\" rangeY=\"%d\" speedY=\"%g\" "
-                  "dirX=\"%d\" dirY=\"%d\" strobe=\"0\" layer=\"8\" switchID=\"-1\"/>\n",
-                  s.col * kTile, s.row * kTile, s.rangeX, s.alongX ? speed : 0.0, s.rangeY,
-                  s.alongY ? speed : 0.0, s.dirX, s.dirY);
+                  "    <%s x=\"%d\" y=\"%d\" rangeX=\"%d\" speedX=\"%g\" rangeY=\"%d\" speedY=\"%g\" "
+                  "dirX=\"%d\" dirY=\"%d\" strobe=\"0\"%s layer=\"8\" switchID=\"-1\"/>\n",
+                  s.spike ? "movingSpike" : "movingWall", s.col * kTile, s.row * kTile, s.rangeX,
+                  s.alongX ? speed : 0.0, s.rangeY, s.alongY ? speed : 0.0, s.dirX, s.dirY,
+                  s.spike ? " spikeDir=\"1\"" : "");
     text += line;
+    text += s.extra;
     if (monster) {
         std::snprintf(line, sizeof line,
                       "    <theMonster x=\"%d\" y=\"%d\" strobe=\"0\" layer=\"6\" initDir=\"0\" defSpeed=\"1\"/>\n",
@@ -79,10 +102,16 @@ std::vector<uint8_t> levelOf(const Scene& s, double speed, bool monster) {
 
 }  // namespace
 
+std::vector<std::string> pushSweepScenes() {
+    std::vector<std::string> names;
+    for (const Scene& s : kScenes) names.emplace_back(s.name);
+    return names;
+}
+
 std::vector<SweepLevel> pushSweepLevels() {
     std::vector<SweepLevel> levels;
     for (const Scene& s : kScenes) {
-        for (double speed : kSweepSpeeds) {
+        for (double speed : s.speeds) {
             for (bool monster : {false, true}) {
                 char name[64];
                 std::snprintf(name, sizeof name, "%s-%g%s", s.name, speed, monster ? "-monster" : "");

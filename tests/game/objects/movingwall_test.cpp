@@ -17,6 +17,7 @@ namespace blockstest {
 namespace {
 
 using testsupport::insideAWallTile;
+using testsupport::insideSomethingSolid;
 
 struct MovingWallLevel : BlockLevel {
     std::shared_ptr<MovingWall> wall(int cx, int cy, int rangeX, double speedX, int rangeY,
@@ -453,19 +454,6 @@ TEST_F(MovingWallLevel, APushStopsAtTheWallsFaceAndNeverPassesThrough) {
     }
 }
 
-// Whether a body overlaps something solid to it, by the rule it walks by
-// (a monster passes through monster guns): doors, which let a body out, and
-// the block pushing it do not count.
-bool insideSomethingSolid(tessel::Entity& body, const tessel::Entity& pusher) {
-    static const tessel::Types playerSolids{"wall", "MovingWall", "monsterGun", "ProjectileGun"};
-    static const tessel::Types monsterSolids{"wall", "MovingWall", "ProjectileGun"};
-    std::vector<tessel::EntityPtr> hits;
-    body.collideTypesInto(dynamic_cast<TheMonster*>(&body) ? monsterSolids : playerSolids, body.x, body.y, hits);
-    return std::any_of(hits.begin(), hits.end(), [&](const tessel::EntityPtr& h) {
-        return h.get() != &pusher && !dynamic_cast<TheDoor*>(h.get());
-    });
-}
-
 // A block pushes a body into something solid to it that is not a wall tile:
 // a gate that bars its mode, a gun, a plate, another block. The body stops
 // at its face as it would at a wall and, pinned there, is crushed; it is
@@ -551,7 +539,7 @@ TEST_F(MovingWallLevel, ABodyIsPushedUpToAnythingSolidToItNeverIntoIt) {
                 if (crushed()) break;
                 furthest = std::max(furthest, body->x);
                 if (c.solid) {
-                    ASSERT_FALSE(insideSomethingSolid(*body, *block))
+                    ASSERT_FALSE(insideSomethingSolid(*body, block.get()))
                         << "step " << i + 1 << " at (" << body->x << ", " << body->y << ")";
                 }
             }
