@@ -577,10 +577,6 @@ TEST_P(LevelRules, GuideLinesMeetTheFloorsOfMonsterBeatsOnlyWhereMonstersTurn) {
 }
 
 TEST_P(LevelRules, GuideLinesRunClearOfWallFaces) {
-    // These still have lines along a wall, not yet laid clear.
-    static const std::set<std::string> notYetClear{"Level8.oel", "Level12.oel", "Level13.oel",
-                                                   "draftLevel8.oel"};
-    if (notYetClear.count(GetParam())) GTEST_SKIP() << "lines along walls not yet laid clear";
     for (const std::string& fault : wallHuggingFaults(level)) ADD_FAILURE() << fault;
 }
 
