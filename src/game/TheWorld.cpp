@@ -166,6 +166,31 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
     strobeHud = std::make_shared<gui::StrobeHud>();
     add(strobeHud);
 
+    // The tile grid: the last "Solids" counts; every character but the line
+    // feed is a cell. Read before the nodes are made, since the level's area
+    // bounds what a camera node may ask of the view; its walls come after
+    // them all.
+    levelArray.clear();
+    pugi::xml_node solids;
+    for (pugi::xml_node s : root.children("Solids")) solids = s;
+    pugi::xml_node gridNode = solids.first_child();
+    if (gridNode.type() == pugi::node_pcdata || gridNode.type() == pugi::node_cdata) {
+        for (const char* c = gridNode.value(); *c; ++c)
+            if (*c != '\n') levelArray.emplace_back(1, *c);
+    }
+    LevelLoader::Attributes rootAttrs(root);
+    const int64_t rows = rootAttrs.cell("height");
+    const int64_t columns = rootAttrs.cell("width");
+    // Only the characters present are visited, whatever size the root claims;
+    // they are the grid, and so the level's area: a root claiming billions of
+    // pixels over a few rows of text must not keep what falls out of those
+    // rows alive for ever.
+    const int64_t cells = rows > 0 && columns > 0
+                              ? std::min<int64_t>(static_cast<int64_t>(levelArray.size()), rows * columns)
+                              : 0;
+    LevelArea::setGrid(static_cast<double>(std::min<int64_t>(columns, cells)) * tileRes,
+                       cells > 0 ? static_cast<double>((cells + columns - 1) / columns) * tileRes : 0.0);
+
     Projectile::spares().newLevel();
     OneShotWall::spares().newLevel();
     TheMonster::spares().newLevel();
@@ -188,28 +213,7 @@ void TheWorld::loadLevel(const std::vector<uint8_t>& bytes) {
         }
     }
 
-    // The tile grid: the last "Solids" counts; every character but the line
-    // feed is a cell.
-    levelArray.clear();
-    pugi::xml_node solids;
-    for (pugi::xml_node s : root.children("Solids")) solids = s;
-    pugi::xml_node gridNode = solids.first_child();
-    if (gridNode.type() == pugi::node_pcdata || gridNode.type() == pugi::node_cdata) {
-        for (const char* c = gridNode.value(); *c; ++c)
-            if (*c != '\n') levelArray.emplace_back(1, *c);
-    }
-    LevelLoader::Attributes rootAttrs(root);
-    const int64_t rows = rootAttrs.cell("height");
-    const int64_t columns = rootAttrs.cell("width");
-    // Only the characters present are visited, whatever size the root claims;
-    // they are the grid, and so the level's area: a root claiming billions of
-    // pixels over a few rows of text must not keep what falls out of those
-    // rows alive for ever.
-    const int64_t cells = rows > 0 && columns > 0
-                              ? std::min<int64_t>(static_cast<int64_t>(levelArray.size()), rows * columns)
-                              : 0;
-    LevelArea::setGrid(static_cast<double>(std::min<int64_t>(columns, cells)) * tileRes,
-                       cells > 0 ? static_cast<double>((cells + columns - 1) / columns) * tileRes : 0.0);
+    // The grid's walls, after every node.
     for (int64_t i = 0; i < cells; ++i) {
         if (levelArray[static_cast<size_t>(i)] != "1") continue;
         add(std::make_shared<TheWall>(static_cast<int>(i % columns), static_cast<int>(i / columns), 8));

@@ -221,6 +221,13 @@ TEST_F(LoaderTest, CameraNodeNumbersNoViewCanUseAreRefusedAndTheLevelLoads) {
         {R"(yScrollFactor="1e308")", "yScrollFactor"},
         {R"(moveToX="300" moveTime="-1")", "moveTime"},
         {R"(moveToX="300" moveTime="4e-324")", "moveTime"},
+        // Targets: the grid is 300 x 90 pixels, its area a screen more all round.
+        {R"(moveToX="-1e308" moveTime="0")", "moveToX"},
+        {R"(moveToX="1e308" moveTime="0")", "moveToX"},
+        {R"(moveToX="1e999")", "moveToX"},
+        {R"(moveToX="941" moveTime="1")", "moveToX"},
+        {R"(moveToY="-1e999" moveTime="1")", "moveToY"},
+        {R"(moveToY="571" moveTime="1")", "moveToY"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
@@ -241,8 +248,11 @@ TEST_F(LoaderTest, CameraNodeNumbersNoViewCanUseAreRefusedAndTheLevelLoads) {
                    l.find(c.refused) != std::string_view::npos;
         });
         EXPECT_TRUE(told);
-        if (std::string(c.refused) == "moveTime") EXPECT_TRUE(node->timeRefused());
-        else EXPECT_LT(std::string(c.refused) == "xScrollFactor" ? node->xScrollFactor : node->yScrollFactor, 0);
+        const std::string refused = c.refused;
+        if (refused == "moveTime") EXPECT_TRUE(node->timeRefused());
+        else if (refused == "moveToX") EXPECT_EQ(node->moveToX, 0);  // no move on that axis
+        else if (refused == "moveToY") EXPECT_EQ(node->moveToY, 0);
+        else EXPECT_LT(refused == "xScrollFactor" ? node->xScrollFactor : node->yScrollFactor, 0);
         EXPECT_EQ(ofClass(all, "ThePlayer").size(), 1u);
     }
 }

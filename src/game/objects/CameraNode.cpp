@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/objects/LevelArea.h"
 #include "game/objects/ThePlayer.h"
 #include "game/TheWorld.h"
 #include "tessel/TSL.h"
@@ -42,8 +43,8 @@ CameraNode::CameraNode(int x, int y, int cameraLeftX, int cameraRightX, int came
     // Only the exact text "False" keeps scrolling on.
     this->disableXScroll = disableXScroll != "False";
     this->disableYScroll = disableYScroll != "False";
-    this->moveToX = moveToX;
-    this->moveToY = moveToY;
+    this->moveToX = target("moveToX", moveToX, LevelArea::holdsX(moveToX));
+    this->moveToY = target("moveToY", moveToY, LevelArea::holdsY(moveToY));
     this->moveTime = moveTime;
     // Negative and absent (not a number) factors keep the player's by rule.
     this->xScrollFactor = xScrollFactor > kMaxScrollFactor ? refuse("xScrollFactor", xScrollFactor) : xScrollFactor;
@@ -57,10 +58,18 @@ bool CameraNode::timeRefused() const {
     return !std::isnan(moveTime) && !ThePlayer::isMoveTime(moveTime);
 }
 
-double CameraNode::refuse(const char* attribute, double value) const {
+double CameraNode::refuse(const char* attribute, double value, double kept) const {
     tessel::TSL::logItems("CameraNode at", x, y, "refuses", attribute, value,
                           "- the player's own setting stays");
-    return -1;
+    return kept;
+}
+
+double CameraNode::target(const char* attribute, double value, bool held) const {
+    // A view sent to the far side of the number line has nothing of the
+    // level to show, and two such targets a move apart are further apart
+    // than any number: the next move would make the camera infinite.
+    if (std::isnan(value) || (std::isfinite(value) && held)) return value;
+    return refuse(attribute, value, 0);
 }
 
 void CameraNode::update() {

@@ -19,11 +19,14 @@ public:
 
     // x and y are tile cells. A limit of -1 or a negative factor keeps the
     // player's value; a move target of 0 starts no move on that axis. A
-    // factor that is infinite or above kMaxScrollFactor, and a move time
-    // that is no timed move (see ThePlayer::isMoveTime), are refused as the
-    // node is made, with a line in the log naming the node and the
-    // attribute: the player's own setting then stays (for a refused time,
-    // the node starts no timed move).
+    // factor that is infinite or above kMaxScrollFactor, a move time that is
+    // no timed move (see ThePlayer::isMoveTime) and a move target that is
+    // not finite or lies outside the level's area (LevelArea: the grid with
+    // a screen's margin all round, as the loader knows it when the node is
+    // made; a bare world has no edge) are refused as the node is made, with
+    // a line in the log naming the node and the attribute: the player's own
+    // setting then stays (for a refused time, the node starts no timed move;
+    // for a refused target, none on that axis).
     CameraNode(int x, int y, int cameraLeftX, int cameraRightX, int cameraTopY, int cameraBottomY,
                const std::string& disableXScroll = "False",
                const std::string& disableYScroll = "False", double moveToX = 0,
@@ -49,6 +52,10 @@ public:
     bool timeRefused() const;
 
 private:
-    // Logs the refusal; the factor that keeps the player's setting.
-    double refuse(const char* attribute, double value) const;
+    // Logs the refusal; returns `kept`, the value that keeps the player's
+    // setting.
+    double refuse(const char* attribute, double value, double kept = -1) const;
+    // The target as the node keeps it: absent (not a number) and 0 stay as
+    // they are, one that no view of the level can use is refused as 0.
+    double target(const char* attribute, double value, bool held) const;
 };

@@ -3,7 +3,8 @@
 // grid with a margin of a screen all round. One that has left it is gone, as
 // it is for the player, who can neither see it nor reach it: a monster
 // falling down a shaft with no floor, a shot that flies off for ever or
-// whose position is no number would otherwise be stepped for ever.
+// whose position is no number would otherwise be stepped for ever. It is
+// also as far as a camera node may send the view (its top-left corner).
 
 #include <limits>
 
@@ -33,7 +34,9 @@ public:
         bottom_ = inf;
     }
     // False too for a position that is no number.
-    static bool holds(double x, double y) { return x >= left_ && x <= right_ && y >= top_ && y <= bottom_; }
+    static bool holds(double x, double y) { return holdsX(x) && holdsY(y); }
+    static bool holdsX(double x) { return x >= left_ && x <= right_; }
+    static bool holdsY(double y) { return y >= top_ && y <= bottom_; }
     // True when `e` has left the area; it is then taken out of its world.
     static bool takeOutIfLeft(tessel::Entity& e) {
         if (holds(e.x, e.y)) return false;
