@@ -38,6 +38,24 @@ int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 bool debugOn() { return TSL::getConsole()->getDebug(); }
 
+// The speed the camera follows: the player walks at most the step bound's
+// pixels in a step, so a speed a level object wrote far past that (a block
+// that carries the player at a level file's huge speed) moves the view no
+// faster than the player itself can go.
+double followed(double speed) {
+    constexpr double most = stepbound::kMaxPixelsPerStep;
+    return speed > most ? most : (speed < -most ? -most : speed);
+}
+
+// The view moves only to a finite place: a shift that would leave the
+// number line, or that is no number, leaves it where it is. False then.
+bool shiftView(double& axis, double by) {
+    const double to = axis + by;
+    if (!std::isfinite(to)) return false;
+    axis = to;
+    return true;
+}
+
 // While the developer console is open the keys type into it instead.
 bool consoleOpen() { return DevConsole::consoleOn; }
 
@@ -336,9 +354,9 @@ void ThePlayer::moveCamera() {
     else cameraMoveY = 0;
 
     if (!cam_disableXScroll && (cameraMoveX == 1 || cameraMoveX == 2))
-        cam.x += cam_xScrollFactor * xSpeed * TheWorld::timeRate;
+        shiftView(cam.x, cam_xScrollFactor * followed(xSpeed) * TheWorld::timeRate);
     if (!cam_disableYScroll && (cameraMoveY == 1 || cameraMoveY == 2))
-        cam.y += cam_yScrollFactor * ySpeed * TheWorld::timeRate;
+        shiftView(cam.y, cam_yScrollFactor * followed(ySpeed) * TheWorld::timeRate);
 }
 
 bool ThePlayer::isMoveTime(double time) {
@@ -370,13 +388,17 @@ void ThePlayer::cam_MoveToYPos(double targetY, double time) {
 void ThePlayer::cam_MoveChecks() {
     auto& cam = *TSL::camera;
     auto floorInt = [](double v) { return platform::truncToInt(std::floor(v)); };
+    // A move whose step would leave the number line (from a view already
+    // far out to a target far out the other way) stops where it is.
     if (cam_moveXOn) {
         if (floorInt(cam.x) == floorInt(cam_targetX)) cam_moveXOn = false;
-        cam.x += util::Interp::LerpAdd(cam_xStore, cam_targetX, cam_moveTime, cam.x);
+        if (!shiftView(cam.x, util::Interp::LerpAdd(cam_xStore, cam_targetX, cam_moveTime, cam.x)))
+            cam_moveXOn = false;
     }
     if (cam_moveYOn) {
         if (floorInt(cam.y) == floorInt(cam_targetY)) cam_moveYOn = false;
-        cam.y += util::Interp::LerpAdd(cam_yStore, cam_targetY, cam_moveTime, cam.y);
+        if (!shiftView(cam.y, util::Interp::LerpAdd(cam_yStore, cam_targetY, cam_moveTime, cam.y)))
+            cam_moveYOn = false;
     }
 }
 

@@ -35,7 +35,10 @@ public:
     virtual void adjustYPosition();
     virtual void adjustXPosition();
     virtual void collChecks();
-    // The camera push: follows the player once it leaves the central zone.
+    // The camera push: follows the player once it leaves the central zone,
+    // never faster than the player can move in a step. Neither the push nor
+    // a timed move ever takes the view to a place that is not a finite
+    // number: such a shift is not made (and the timed move stops).
     virtual void moveCamera();
     // Whether `time` (seconds) can time a camera move: 0 (the move is made
     // at once) or at least one step's length, finite. A negative time would

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <limits>
 
+#include "game/StepBound.h"
 #include "game/objects/CameraNode.h"
+#include "game/objects/LevelArea.h"
 #include "player_fixture.h"
 
 using namespace playertest;
@@ -443,4 +445,148 @@ TEST_F(PlayerCamera, MoveTimesOfNoneAndOfOneStepAreKept) {
     EXPECT_EQ(p->cam_xScrollFactor, CameraNode::kMaxScrollFactor);
     EXPECT_EQ(p->cam_yScrollFactor, 0);
     EXPECT_EQ(cam().x, 400);
+}
+
+// Move targets no view of the level can use: not finite, or past the
+// level's area (the grid with a screen's margin all round) on their axis.
+// Each is refused as the node is made, with one log line naming the node and
+// the attribute; the node then starts no move on that axis, while the other
+// axis and the rest of the node still apply. Targets on the area's edge are
+// kept.
+TEST_F(PlayerCamera, ANodeRefusesMoveTargetsOutsideTheLevelsArea) {
+    const double inf = std::numeric_limits<double>::infinity();
+    // A grid of 600 x 300 pixels: targets x from -640 to 1240, y from -480 to 780.
+    struct Case {
+        double toX, toY;
+        const char* refused;  // null: none
+    };
+    const Case cases[] = {
+        {-1e308, 200, "moveToX"}, {1e308, 200, "moveToX"},   {inf, 200, "moveToX"},
+        {-inf, 200, "moveToX"},   {1240.5, 200, "moveToX"},  {-640.5, 200, "moveToX"},
+        {400, 780.5, "moveToY"},  {400, -480.5, "moveToY"},  {400, -1e308, "moveToY"},
+        {1240, 200, nullptr},     {-640, 780, nullptr},      {400, -480, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.toX) + " " + std::to_string(c.toY));
+        world->removeAll();
+        settle();
+        LevelArea::setGrid(600, 300);
+        cam().x = 0;
+        cam().y = 0;
+        auto p = standingPlayer(10);
+        const size_t before = logLines().size();
+        auto n = node(11, 1, -1, 300, -1, -1, "False", "False", c.toX, c.toY, 0.5, -1, -1);
+        ASSERT_EQ(logLines().size(), before + (c.refused ? 2 : 1));
+        const bool xRefused = c.refused && std::string(c.refused) == "moveToX";
+        const bool yRefused = c.refused && std::string(c.refused) == "moveToY";
+        if (c.refused) {
+            const std::string line(logLines().back());
+            EXPECT_NE(line.find("CameraNode at 330 30 refuses " + std::string(c.refused)), std::string::npos)
+                << line;
+            EXPECT_NE(line.find("the player's own setting stays"), std::string::npos) << line;
+        }
+        EXPECT_EQ(n->moveToX, xRefused ? 0 : c.toX);
+        EXPECT_EQ(n->moveToY, yRefused ? 0 : c.toY);
+        settle();
+        p->x = n->x;
+        step();
+        ASSERT_TRUE(n->hasCollided);
+        EXPECT_EQ(p->cam_moveXOn, !xRefused);
+        EXPECT_EQ(p->cam_moveYOn, !yRefused);
+        EXPECT_EQ(p->cameraLimitRightX, 300);
+        step(60);
+        ASSERT_TRUE(std::isfinite(cam().x));
+        ASSERT_TRUE(std::isfinite(cam().y));
+        // At the target, give or take the one step a move may overshoot by.
+        if (!xRefused) {
+            EXPECT_NEAR(cam().x, c.toX, std::fabs(c.toX) / 30 + 1e-6);
+        } else {
+            EXPECT_EQ(cam().x, 0);
+        }
+        if (!yRefused) {
+            EXPECT_NEAR(cam().y, c.toY, std::fabs(c.toY) / 30 + 1e-6);
+        } else {
+            EXPECT_EQ(cam().y, 0);
+        }
+    }
+}
+
+// Two nodes sending the view to either end of the number line at once (time
+// 0): before, the second move's step was infinite and the view then not a
+// number for the rest of the level. In a level both are refused; with no
+// level loaded (no edge to the area) the player still never lets the view
+// leave the finite numbers.
+TEST_F(PlayerCamera, NodesAtEitherEndOfTheNumberLineLeaveTheViewFinite) {
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        bool level;
+        double first, second, time;
+    };
+    const Case cases[] = {
+        {true, -1e308, 1e308, 0}, {true, 1e308, -1e308, 0}, {true, -big, big, 1},
+        {false, -1e308, 1e308, 0}, {false, big, -big, 0},  {false, -big, big, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.first) + " " + std::to_string(c.time));
+        world->removeAll();
+        settle();
+        if (c.level) LevelArea::setGrid(900, 480);
+        else LevelArea::clear();
+        cam().x = 0;
+        cam().y = 0;
+        auto p = standingPlayer(2);
+        node(3, 1, -1, -1, -1, -1, "False", "False", c.first, c.first, c.time, -1, -1);
+        node(5, 1, -1, -1, -1, -1, "False", "False", c.second, c.second, c.time, -1, -1);
+        settle();
+        keyDown(kRight);
+        for (int i = 0; i < 400; ++i) {
+            step();
+            ASSERT_TRUE(std::isfinite(cam().x)) << i;
+            ASSERT_TRUE(std::isfinite(cam().y)) << i;
+        }
+        keyUp(kRight);
+        EXPECT_GT(p->x, 5 * 30);  // it walked through both
+        if (c.level) {
+            // Refused: the view only followed the walk.
+            EXPECT_GE(cam().x, 0);
+            EXPECT_LT(cam().x, 900);
+            EXPECT_EQ(cam().y, 0);
+        }
+    }
+}
+
+// A player carried at a speed no walk reaches (a block writes its level
+// file's speed into the rider's) drags the view no faster than the player
+// can move in a step, times the scroll factor; a speed that is no number
+// moves the view not at all, even while the horizontal follow state holds.
+TEST_F(PlayerCamera, APushFollowsNoFasterThanThePlayerCanMove) {
+    auto p = standingPlayer(12);  // screen x 360: right of the zone
+    const double most = stepbound::kMaxPixelsPerStep;
+    struct Case {
+        double xSpeed, ySpeed, factor;
+        double dx, dy;  // the view's shift
+    };
+    const Case cases[] = {
+        {1e308, 1e308, CameraNode::kMaxScrollFactor, 10 * most, 10 * most},
+        {std::numeric_limits<double>::infinity(), 0, 1, most, 0},
+        {5, 3, 2, 10, 6},  // ordinary speeds are followed as they are
+        {kNaN, kNaN, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.xSpeed) + " " + std::to_string(c.factor));
+        cam().x = 0;
+        cam().y = 0;
+        p->y = 450;  // below the bottom limit
+        p->cameraMoveX = 2;
+        p->xSpeed = c.xSpeed;
+        p->ySpeed = c.ySpeed;
+        p->cam_xScrollFactor = c.factor;
+        p->cam_yScrollFactor = c.factor;
+        p->moveCamera();
+        EXPECT_DOUBLE_EQ(cam().x, c.dx);
+        EXPECT_DOUBLE_EQ(cam().y, c.dy);
+        for (int i = 0; i < 100; ++i) p->moveCamera();
+        EXPECT_TRUE(std::isfinite(cam().x));
+        EXPECT_TRUE(std::isfinite(cam().y));
+    }
 }
