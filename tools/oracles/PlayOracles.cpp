@@ -1,0 +1,201 @@
+#include "tools/oracles/PlayOracles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "game/TheWorld.h"
+#include "game/objects/TheMonster.h"
+#include "game/objects/ThePlayer.h"
+#include "game/objects/TheWall.h"
+#include "tessel/TSL.h"
+#include "tessel/World.h"
+#include "tessel/utils/Input.h"
+
+namespace oracles {
+
+namespace {
+
+// What stops the body's own moves both ways (a spring stops a player only
+// sideways: falling, it sinks into one).
+const char* const kPlayerSolids[] = {"wall", "MovingWall", "monsterGun", "ProjectileGun"};
+const char* const kMonsterSolids[] = {"wall", "MovingWall", "ProjectileGun"};
+
+bool overlaps(const tessel::Entity& a, const tessel::Entity& b) {
+    const double aLeft = a.x - a.originX, aTop = a.y - a.originY;
+    const double bLeft = b.x - b.originX, bTop = b.y - b.originY;
+    return aLeft < bLeft + b.width && bLeft < aLeft + a.width && aTop < bTop + b.height &&
+           bTop < aTop + a.height;
+}
+
+// Every entity of the body's solid types whose box overlaps the body's,
+// solid now or not, appended to `into`.
+void overlapsOf(tessel::Entity& body, bool player, std::vector<tessel::EntityPtr>& scratch,
+                std::vector<tessel::EntityPtr>& into) {
+    tessel::World* world = body.getWorld();
+    if (!world) return;
+    auto visit = [&](const char* type) {
+        scratch.clear();
+        world->getType(type, scratch);
+        for (const auto& e : scratch)
+            if (e.get() != &body && overlaps(body, *e)) into.push_back(e);
+    };
+    if (player) {
+        for (const char* t : kPlayerSolids) visit(t);
+    } else {
+        for (const char* t : kMonsterSolids) visit(t);
+    }
+}
+
+int modeOf(const tessel::Entity& body) {
+    if (auto* p = dynamic_cast<const ThePlayer*>(&body)) return p->strobeMode;
+    if (auto* m = dynamic_cast<const TheMonster*>(&body)) return m->strobeMode;
+    return 0;
+}
+
+}  // namespace
+
+bool insideSolid(tessel::Entity& body, std::vector<tessel::EntityPtr>* into) {
+    std::vector<tessel::EntityPtr> scratch, all;
+    overlapsOf(body, dynamic_cast<ThePlayer*>(&body) != nullptr, scratch, all);
+    bool inside = false;
+    for (const auto& e : all) {
+        if (!e->collidable) continue;
+        inside = true;
+        if (into) into->push_back(e);
+    }
+    return inside;
+}
+
+PlayOracles::Keys PlayOracles::keysNow() {
+    using tessel::utils::Input;
+    return {Input::check("left"), Input::check("right"), Input::pressed(32)};
+}
+
+void PlayOracles::reset() {
+    world_ = nullptr;
+    bodies_.clear();
+    pairs_.clear();
+    stuck_.reset();
+}
+
+const char* PlayOracles::report(const char* format, ...) {
+    // The first finding of a step is the one told.
+    if (seen_) return seen_;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message_, sizeof message_, format, args);
+    va_end(args);
+    seen_ = message_;
+    return seen_;
+}
+
+const PlayOracles::Body* PlayOracles::before(const tessel::Entity* body) const {
+    for (const Body& b : bodies_)
+        if (b.body.get() == body) return &b;
+    return nullptr;
+}
+
+const PlayOracles::Pair* PlayOracles::pairBefore(const tessel::Entity* body, const tessel::Entity* solid) const {
+    for (const Pair& p : pairs_)
+        if (p.body.get() == body && p.solid.get() == solid) return &p;
+    return nullptr;
+}
+
+const char* PlayOracles::afterStep(int step, const Keys& keys) {
+    tessel::World* world = tessel::TSL::getWorld().get();
+    if (world != world_) {
+        // A portal's level, or the hub: nothing seen before carries over.
+        reset();
+        world_ = world;
+    }
+    if (!world) return nullptr;
+    seen_ = nullptr;
+    checkView(step);
+
+    nextBodies_.clear();
+    nextPairs_.clear();
+    for (const auto* p : {&TheWorld::player, &TheWorld::playerMirror}) {
+        if (*p && (*p)->getWorld() == world) checkBody(step, *p, true);
+    }
+    monsters_.clear();
+    world->getType("monster", monsters_);
+    for (const auto& m : monsters_) {
+        if (dynamic_cast<TheMonster*>(m.get())) checkBody(step, m, false);
+    }
+    bodies_.swap(nextBodies_);
+    pairs_.swap(nextPairs_);
+
+    checkStuck(step, keys);
+    return seen_;
+}
+
+const char* PlayOracles::checkView(int step) {
+    const auto& cam = tessel::TSL::camera;
+    if (!cam || (std::isfinite(cam->x) && std::isfinite(cam->y))) return nullptr;
+    return report("view not finite: step %d, the camera at %g %g", step, cam->x, cam->y);
+}
+
+const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool player) {
+    tessel::Entity& body = *held;
+    const Body* was = before(&body);
+    const int deaths = player ? static_cast<const ThePlayer&>(body).deaths : 0;
+    // Where the level put the body: it came into the level (or back, from a
+    // gun's spares) this step, or a player respawned or was moved to the
+    // wall tiles' fixed point.
+    const bool placed = !was || deaths != was->deaths ||
+                        (player && body.x == TheWall::unstickX && body.y == TheWall::unstickY);
+    found_.clear();
+    overlapsOf(body, player, scratch_, found_);
+    const tessel::Entity* solid = nullptr;
+    for (const auto& e : found_) {
+        const Pair* p = pairBefore(&body, e.get());
+        // An overlap keeps the judgement of the step it began in.
+        const bool counts = !placed && (p ? p->counts : e->collidable);
+        nextPairs_.push_back({held, e, counts});
+        if (counts && e->collidable && !solid) solid = e.get();
+    }
+    const int runBefore = was ? was->run : 0;
+    const bool spared = TheWorld::spared(modeOf(body));
+    const int run = spared ? runBefore : (solid ? runBefore + 1 : 0);
+    nextBodies_.push_back({held, run, deaths});
+    longestInside_ = std::max(longestInside_, run);
+    if (run != kInsideSteps + 1 || spared) return nullptr;
+    return report("body inside a solid: step %d, %s at %g %g inside %s at %g %g for %d steps", step,
+                  body.className().c_str(), body.x, body.y, solid->className().c_str(), solid->x, solid->y,
+                  run);
+}
+
+bool PlayOracles::excused(const tessel::Entity& body) {
+    for (const Pair& p : pairs_)
+        if (p.body.get() == &body && !p.counts && p.solid->collidable) return true;
+    return false;
+}
+
+const char* PlayOracles::checkStuck(int step, const Keys& keys) {
+    const auto& p = TheWorld::player;
+    if (!p || p->getWorld() != world_) {
+        stuck_.reset();
+        return nullptr;
+    }
+    longplay::StuckCheck::Sample s;
+    s.x = p->x;
+    s.y = p->y;
+    s.left = keys.left;
+    s.right = keys.right;
+    s.jumped = keys.jumped;
+    s.climbing = p->onFence;
+    // A player that moves only in the flash stands still between flashes.
+    s.frozen = p->strobeMode == 2 && !TheWorld::strobeState;
+    s.deaths = p->deaths;
+    if (!stuck_.observe(s)) return nullptr;
+    // Held inside something the level put it in, or a gate that closed on
+    // it: the rules' doing, not a fault.
+    if (excused(*p)) return nullptr;
+    return report("player stuck: step %d, the player at %g %g has moved at most %g px for %d steps "
+                  "though it walked both ways and jumped",
+                  step, p->x, p->y, longplay::StuckCheck::kSlack, longplay::StuckCheck::kSteps);
+}
+
+}  // namespace oracles

@@ -1,0 +1,144 @@
+#pragma once
+// What no level file may make the game do, judged after every step of a
+// level's play:
+//
+// - the view leaves the finite numbers (the camera's x or y is infinite or
+//   not a number);
+// - a player or monster stays inside something solid to it for longer than
+//   a short run of steps;
+// - the player is held still for long although it walks both ways and jumps
+//   (longplay::StuckCheck).
+//
+// "Solid to it" is what the body's own moves stop at: for a player the
+// types "wall" (wall tiles, closed doors, check gates that bar the main
+// player's mode, gate ends, pressure plates, fixed wall guns), "MovingWall"
+// (moving walls and spikes, one-shot walls, moving wall guns), "monsterGun"
+// and "ProjectileGun"; a monster walks through monster guns. A spring is
+// left out: a falling player sinks into one by rule. Only what is solid
+// now counts (a door shut on a body, which lets it out, is not).
+//
+// The rules put a body inside something solid in three ways that are not
+// faults, and those overlaps are not counted:
+// - the level put it there: where a body first appears (its start, a gun's
+//   release point), where a player respawns and the fixed point a wall tile
+//   or plate moves a stuck player to; a body placed in a wall cannot walk
+//   out, and that is the level's doing;
+// - it came in while the thing was not solid and the thing turned solid
+//   around it: a check gate that closes when the main player's mode changes
+//   holds a body that walked through while it was open, until the mode
+//   opens it again;
+// - steps in which a mode-1 body is spared between pulses neither count nor
+//   end a run: a block stopping in such a body leaves it there until the
+//   pulse, which is as long as the level's strobe rate makes it.
+// Anything else that holds a body inside for more than kInsideSteps steps
+// in a row (a push into a wall, a gun or a closed gate, a block that stops
+// in a body it does not crush) is a finding.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tessel/Entity.h"
+#include "tools/longplay/StuckCheck.h"
+
+namespace tessel { class World; }
+
+namespace oracles {
+
+// Whether `body` (a player or monster in a world) overlaps something solid
+// to it right now; `into` gets what, newest first. Touching is not inside.
+bool insideSolid(tessel::Entity& body, std::vector<tessel::EntityPtr>* into = nullptr);
+
+// What the player does in the level fuzzer's play of each input, as a
+// replay script over kPlaySteps steps: walk right then left, jump, climb,
+// switch the strobe and its rate, use whatever is at hand. A player stuck
+// from step 120 on or earlier has, within the stuck check's three seconds,
+// held right and left for 20 steps each and jumped twice, so the stuck
+// oracle can find it.
+inline constexpr int kPlaySteps = 300;
+inline constexpr const char* kPlayKeys = R"(
+1 down RIGHT
+10 tap R
+20 tap SPACE
+45 tap SPACE
+60 hold UP 30
+70 tap SPACE
+100 tap 2
+120 tap E
+150 up RIGHT
+150 down LEFT
+160 tap SPACE
+185 tap SPACE
+200 tap R
+210 hold DOWN 20
+240 tap 4
+250 tap SPACE
+275 tap E
+)";
+
+class PlayOracles {
+public:
+    // The longest run of steps a body may stay inside something solid to
+    // it. Every rule that moves a body or a block settles an overlap it
+    // makes within the step that made it (a push climbs the body out, stops
+    // it at the wall or crushes it; a wall tile moves a player whose
+    // position is inside it at once); two more steps allow for one object
+    // updated before the other in a step and the next settling it.
+    static constexpr int kInsideSteps = 3;
+
+    // The keys held and pressed in the step, as the player read them.
+    struct Keys {
+        bool left = false;
+        bool right = false;
+        bool jumped = false;
+    };
+
+    // The keys as the player reads them in the step about to run: after the
+    // step's events are polled, before the step.
+    static Keys keysNow();
+
+    // Call after every step with the step's number; null when all is well,
+    // else what was seen (valid until the next call).
+    const char* afterStep(int step, const Keys& keys);
+    // A new level starts: what was seen before is forgotten.
+    void reset();
+
+    // The longest run so far of a body inside something solid, whether or
+    // not it was a finding (for choosing kInsideSteps).
+    int longestInside() const { return longestInside_; }
+
+private:
+    // Held, not pointed at: an entity freed and another made in its place
+    // must not inherit what was seen of it.
+    struct Pair {
+        tessel::EntityPtr body;
+        tessel::EntityPtr solid;
+        bool counts = false;  // false: the rules put or keep it there
+    };
+    struct Body {
+        tessel::EntityPtr body;
+        int run = 0;
+        int deaths = 0;
+    };
+
+    // Writes the step's finding, unless it has one already; returns it.
+    const char* report(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    const char* checkView(int step);
+    const char* checkBody(int step, const tessel::EntityPtr& body, bool player);
+    const char* checkStuck(int step, const Keys& keys);
+    const Body* before(const tessel::Entity* body) const;
+    const Pair* pairBefore(const tessel::Entity* body, const tessel::Entity* solid) const;
+    // Whether the rules explain every overlap of `body` as it stands now.
+    bool excused(const tessel::Entity& body);
+
+    tessel::World* world_ = nullptr;
+    std::vector<Body> bodies_, nextBodies_;
+    std::vector<Pair> pairs_, nextPairs_;
+    std::vector<tessel::EntityPtr> found_, monsters_, scratch_;
+    longplay::StuckCheck stuck_;
+    int longestInside_ = 0;
+    char message_[256] = {};
+    const char* seen_ = nullptr;
+};
+
+}  // namespace oracles
