@@ -10,6 +10,11 @@
 // climbing by hundreds of MB. Each aborts with a message saying which bound
 // it passed, so libFuzzer keeps the input as a crash-* file.
 //
+// And so is, after any step, what the play oracles (tools/oracles) reject:
+// a view that is not finite, a player or monster inside something solid to
+// it for more than a few steps, a player stuck for good though it walks
+// both ways and jumps. Their message names the step, the body and where.
+//
 // Built with -DQUORVAIN_FUZZ=ON under clang; see docs/ARCHITECTURE.md.
 
 #include <pthread.h>
@@ -38,11 +43,12 @@
 #include "tessel/Tweener.h"
 #include "tessel/World.h"
 #include "tessel/utils/Input.h"
+#include "tools/oracles/PlayOracles.h"
 #include "tools/replay/ReplayDriver.h"
 
 namespace {
 
-constexpr int kSteps = 300;
+constexpr int kSteps = oracles::kPlaySteps;
 constexpr int kRenderEvery = 25;
 
 // The bounds. Under the sanitizers the shipped and test levels load in at
@@ -61,38 +67,18 @@ constexpr size_t kLogLines = 100000;
 constexpr long kRssGainMb = 512;
 constexpr int kRssEvery = 25;
 
-// What the player does, as a replay script: walk right then left, jump,
-// climb, switch the strobe and its rate, use whatever is at hand.
-const char* const kKeys = R"(
-1 down RIGHT
-10 tap R
-20 tap SPACE
-45 tap SPACE
-60 hold UP 30
-70 tap SPACE
-100 tap 2
-120 tap E
-150 up RIGHT
-150 down LEFT
-160 tap SPACE
-185 tap SPACE
-200 tap R
-210 hold DOWN 20
-240 tap 4
-250 tap SPACE
-275 tap E
-)";
 
 const std::multimap<long long, replay::Command>& keySchedule() {
-    static const auto due = replay::schedule(replay::parseScript(kKeys));
+    static const auto due = replay::schedule(replay::parseScript(oracles::kPlayKeys));
     return due;
 }
 
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "==level_fuzz: unbounded growth: %s\n", what);
+[[noreturn]] void finding(const char* kind, const char* what) {
+    std::fprintf(stderr, "==level_fuzz: %s: %s\n", kind, what);
     std::fflush(stderr);
     std::abort();
 }
+[[noreturn]] void finding(const char* what) { finding("unbounded growth", what); }
 
 long residentMb() {
     // Pages: total size, then resident.
@@ -261,6 +247,7 @@ public:
         tessel::TSL::randomSeed = tessel::TSL::_seed = 12345;
         tessel::TSL::getConsole()->LOG.clear();
         growth_.start();
+        oracles_.reset();
         TheWorld::resetStatics();
         std::shared_ptr<TheWorld> level = std::make_shared<TheWorld>(0);
         watchdog().begin(Watchdog::Load, 0);
@@ -287,11 +274,13 @@ public:
             watchdog().begin(Watchdog::Step, s);
             const double stepStart = printFigures() ? threadCpuMs() : 0;
             platform::Lib::poll();  // the events only: the virtual clock stands still
+            const auto keys = oracles::PlayOracles::keysNow();
             step(*engine_);
             if (s % kRenderEvery == 0) engine_->render();
             if (printFigures()) slowest = std::max(slowest, threadCpuMs() - stepStart);
             watchdog().end();
             growth_.check(s);
+            if (const char* seen = oracles_.afterStep(s, keys)) finding("play oracle", seen);
         }
         if (printFigures()) growth_.print(loadMs_, slowest);
         rest();
@@ -322,6 +311,7 @@ private:
     std::unique_ptr<replay::Driver> driver_;
     tessel::Engine* engine_ = nullptr;
     Growth growth_;
+    oracles::PlayOracles oracles_;
     double loadMs_ = 0;
 };
 
