@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "game/TheWorld.h"
 #include "game/objects/TheMonster.h"
@@ -18,34 +20,16 @@ namespace oracles {
 namespace {
 
 // What stops the body's own moves both ways (a spring stops a player only
-// sideways: falling, it sinks into one).
-const char* const kPlayerSolids[] = {"wall", "MovingWall", "monsterGun", "ProjectileGun"};
-const char* const kMonsterSolids[] = {"wall", "MovingWall", "ProjectileGun"};
+// sideways: falling, it sinks into one). A monster walks through monster
+// guns.
+const char* const kSolidTypes[] = {"wall", "MovingWall", "ProjectileGun", "monsterGun"};
+constexpr std::size_t kPlayerOnly = 3;  // the index of "monsterGun"
 
 bool overlaps(const tessel::Entity& a, const tessel::Entity& b) {
     const double aLeft = a.x - a.originX, aTop = a.y - a.originY;
     const double bLeft = b.x - b.originX, bTop = b.y - b.originY;
     return aLeft < bLeft + b.width && bLeft < aLeft + a.width && aTop < bTop + b.height &&
            bTop < aTop + a.height;
-}
-
-// Every entity of the body's solid types whose box overlaps the body's,
-// solid now or not, appended to `into`.
-void overlapsOf(tessel::Entity& body, bool player, std::vector<tessel::EntityPtr>& scratch,
-                std::vector<tessel::EntityPtr>& into) {
-    tessel::World* world = body.getWorld();
-    if (!world) return;
-    auto visit = [&](const char* type) {
-        scratch.clear();
-        world->getType(type, scratch);
-        for (const auto& e : scratch)
-            if (e.get() != &body && overlaps(body, *e)) into.push_back(e);
-    };
-    if (player) {
-        for (const char* t : kPlayerSolids) visit(t);
-    } else {
-        for (const char* t : kMonsterSolids) visit(t);
-    }
 }
 
 int modeOf(const tessel::Entity& body) {
@@ -56,16 +40,22 @@ int modeOf(const tessel::Entity& body) {
 
 }  // namespace
 
-bool insideSolid(tessel::Entity& body, std::vector<tessel::EntityPtr>* into) {
-    std::vector<tessel::EntityPtr> scratch, all;
-    overlapsOf(body, dynamic_cast<ThePlayer*>(&body) != nullptr, scratch, all);
-    bool inside = false;
-    for (const auto& e : all) {
-        if (!e->collidable) continue;
-        inside = true;
-        if (into) into->push_back(e);
+void PlayOracles::gatherSolids(tessel::World& world) {
+    solids_.clear();
+    playerOnlyFrom_ = 0;
+    for (std::size_t t = 0; t < std::size(kSolidTypes); ++t) {
+        if (t == kPlayerOnly) playerOnlyFrom_ = solids_.size();
+        world.getType(kSolidTypes[t], solids_);
     }
-    return inside;
+}
+
+void PlayOracles::overlapsOf(const tessel::Entity& body, bool player) {
+    found_.clear();
+    const std::size_t end = player ? solids_.size() : playerOnlyFrom_;
+    for (std::size_t i = 0; i < end; ++i) {
+        const tessel::EntityPtr& e = solids_[i];
+        if (e.get() != &body && overlaps(body, *e)) found_.push_back(e);
+    }
 }
 
 PlayOracles::Keys PlayOracles::keysNow() {
@@ -91,16 +81,20 @@ const char* PlayOracles::report(const char* format, ...) {
     return seen_;
 }
 
+// Last step's bodies and pairs are sorted by address: a level may hold
+// thousands of monsters.
 const PlayOracles::Body* PlayOracles::before(const tessel::Entity* body) const {
-    for (const Body& b : bodies_)
-        if (b.body.get() == body) return &b;
-    return nullptr;
+    auto it = std::lower_bound(bodies_.begin(), bodies_.end(), body,
+                               [](const Body& b, const tessel::Entity* e) { return b.body.get() < e; });
+    return it != bodies_.end() && it->body.get() == body ? &*it : nullptr;
 }
 
 const PlayOracles::Pair* PlayOracles::pairBefore(const tessel::Entity* body, const tessel::Entity* solid) const {
-    for (const Pair& p : pairs_)
-        if (p.body.get() == body && p.solid.get() == solid) return &p;
-    return nullptr;
+    const std::pair<const tessel::Entity*, const tessel::Entity*> key{body, solid};
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, const auto& k) {
+        return std::pair<const tessel::Entity*, const tessel::Entity*>{p.body.get(), p.solid.get()} < k;
+    });
+    return it != pairs_.end() && it->body.get() == body && it->solid.get() == solid ? &*it : nullptr;
 }
 
 const char* PlayOracles::afterStep(int step, const Keys& keys) {
@@ -116,6 +110,7 @@ const char* PlayOracles::afterStep(int step, const Keys& keys) {
 
     nextBodies_.clear();
     nextPairs_.clear();
+    gatherSolids(*world);
     for (const auto* p : {&TheWorld::player, &TheWorld::playerMirror}) {
         if (*p && (*p)->getWorld() == world) checkBody(step, *p, true);
     }
@@ -124,8 +119,14 @@ const char* PlayOracles::afterStep(int step, const Keys& keys) {
     for (const auto& m : monsters_) {
         if (dynamic_cast<TheMonster*>(m.get())) checkBody(step, m, false);
     }
+    std::sort(nextBodies_.begin(), nextBodies_.end(),
+              [](const Body& a, const Body& b) { return a.body.get() < b.body.get(); });
+    std::sort(nextPairs_.begin(), nextPairs_.end(), [](const Pair& a, const Pair& b) {
+        return std::pair{a.body.get(), a.solid.get()} < std::pair{b.body.get(), b.solid.get()};
+    });
     bodies_.swap(nextBodies_);
     pairs_.swap(nextPairs_);
+    solids_.clear();
 
     checkStuck(step, keys);
     return seen_;
@@ -146,8 +147,7 @@ const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool
     // wall tiles' fixed point.
     const bool placed = !was || deaths != was->deaths ||
                         (player && body.x == TheWall::unstickX && body.y == TheWall::unstickY);
-    found_.clear();
-    overlapsOf(body, player, scratch_, found_);
+    overlapsOf(body, player);
     const tessel::Entity* solid = nullptr;
     for (const auto& e : found_) {
         const Pair* p = pairBefore(&body, e.get());
@@ -168,8 +168,10 @@ const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool
 }
 
 bool PlayOracles::excused(const tessel::Entity& body) {
-    for (const Pair& p : pairs_)
-        if (p.body.get() == &body && !p.counts && p.solid->collidable) return true;
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), &body,
+                               [](const Pair& p, const tessel::Entity* e) { return p.body.get() < e; });
+    for (; it != pairs_.end() && it->body.get() == &body; ++it)
+        if (!it->counts && it->solid->collidable) return true;
     return false;
 }
 

@@ -45,10 +45,6 @@ namespace tessel { class World; }
 
 namespace oracles {
 
-// Whether `body` (a player or monster in a world) overlaps something solid
-// to it right now; `into` gets what, newest first. Touching is not inside.
-bool insideSolid(tessel::Entity& body, std::vector<tessel::EntityPtr>* into = nullptr);
-
 // What the player does in the level fuzzer's play of each input, as a
 // replay script over kPlaySteps steps: walk right then left, jump, climb,
 // switch the strobe and its rate, use whatever is at hand. A player stuck
@@ -128,13 +124,19 @@ private:
     const char* checkStuck(int step, const Keys& keys);
     const Body* before(const tessel::Entity* body) const;
     const Pair* pairBefore(const tessel::Entity* body, const tessel::Entity* solid) const;
-    // Whether the rules explain every overlap of `body` as it stands now.
+    // Whether `body` is inside something solid to it that the rules put or
+    // keep it in.
     bool excused(const tessel::Entity& body);
+    // The step's solids, every type once; those only a player stops at last.
+    void gatherSolids(tessel::World& world);
+    // What of them overlaps `body`, solid now or not, into found_.
+    void overlapsOf(const tessel::Entity& body, bool player);
 
     tessel::World* world_ = nullptr;
     std::vector<Body> bodies_, nextBodies_;
     std::vector<Pair> pairs_, nextPairs_;
-    std::vector<tessel::EntityPtr> found_, monsters_, scratch_;
+    std::vector<tessel::EntityPtr> found_, monsters_, solids_;
+    std::size_t playerOnlyFrom_ = 0;
     longplay::StuckCheck stuck_;
     int longestInside_ = 0;
     char message_[256] = {};
