@@ -9,7 +9,8 @@
 // - the player is held still for long although it walks both ways and jumps
 //   (longplay::StuckCheck).
 //
-// "Solid to it" is what the body's own moves stop at: for a player the
+// "Solid to it" is what the body's own moves stop at (as the game's tests
+// judge a push, tests/support/GameLevel.h): for a player the
 // types "wall" (wall tiles, closed doors, check gates that bar the main
 // player's mode, gate ends, pressure plates, fixed wall guns), "MovingWall"
 // (moving walls and spikes, one-shot walls, moving wall guns), "monsterGun"
@@ -77,9 +78,11 @@ public:
     // The longest run of steps a body may stay inside something solid to
     // it. Every rule that moves a body or a block settles an overlap it
     // makes within the step that made it (a push climbs the body out, stops
-    // it at the wall or crushes it; a wall tile moves a player whose
-    // position is inside it at once); two more steps allow for one object
-    // updated before the other in a step and the next settling it.
+    // it short of what is solid or crushes it; a wall tile moves a player
+    // whose position is inside it at once), and over every shipped level and
+    // fuzz seed no body is inside anything for a single step; the margin
+    // allows for one object updated before the other in a step and the next
+    // step settling it.
     static constexpr int kInsideSteps = 3;
 
     // The keys held and pressed in the step, as the player read them.
