@@ -23,6 +23,7 @@
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "platform/Lib.h"
+#include "support/GameLevel.h"
 #include "tessel/Engine.h"
 #include "tessel/Error.h"
 #include "tessel/TSL.h"
@@ -335,4 +336,35 @@ TEST(PlayOracles, QuietOnTheShippedLevelsAndTheSeeds) {
         longest = std::max(longest, game.oracles().longestInside());
     }
     RecordProperty("longestInside", longest);
+}
+
+// What a level file can make that the oracles leave alone, each a limit
+// written down in docs/ARCHITECTURE.md: a moving spike running sideways
+// through a monster (its own rule), a spike in a strobe mode that never
+// touches bodies, and a gun's wall dropped over a player at its mouth. The
+// body is inside the mover for longer than the oracles allow anything else,
+// and nothing is found.
+TEST(PlayOracles, TheKnownLimitsAreNotFound) {
+    for (const char* name : {"monster-in-movingspike", "player-in-movingspike-after-respawn", "player-in-oneshotwall"}) {
+        SCOPED_TRACE(name);
+        FuzzPlay game;
+        ASSERT_TRUE(game.load(fileBytes(fs::path(QUORVAIN_TEST_DATA) / "levels/known_limits" / (std::string(name) + ".oel"))));
+        int run = 0, longest = 0;
+        std::vector<tessel::EntityPtr> bodies;
+        game.hand([&](int) {
+            bodies.clear();
+            game.level().getType("monster", bodies);
+            if (TheWorld::player) bodies.push_back(TheWorld::player);
+            bool inside = false;
+            for (const auto& b : bodies) {
+                const tessel::Entity* in = testsupport::insideSomethingSolid(*b);
+                inside = inside || (in && in->getType() == "MovingWall");
+            }
+            run = inside ? run + 1 : 0;
+            longest = std::max(longest, run);
+        });
+        const auto seen = game.play();
+        EXPECT_TRUE(seen.empty()) << joined(seen);
+        EXPECT_GT(longest, PlayOracles::kInsideSteps) << "the body was inside the mover only briefly";
+    }
 }

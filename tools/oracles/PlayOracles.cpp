@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "game/TheWorld.h"
+#include "game/objects/MovingSpike.h"
+#include "game/objects/OneShotWall.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "game/objects/TheWall.h"
@@ -138,6 +140,22 @@ const char* PlayOracles::checkView(int step) {
     return report("view not finite: step %d, the camera at %g %g", step, cam->x, cam->y);
 }
 
+namespace {
+
+// Movers whose own rules let a body be inside them, known limits of what a
+// level file can make (docs/ARCHITECTURE.md "Known limits"): a moving spike
+// runs through a monster sideways, and a spike in a strobe mode that never
+// touches bodies (3, or none of the game's) through everything; a one-shot
+// wall has no side push, so a body a gun drops one over at its mouth rides
+// inside it until the wall is gone.
+bool passesThrough(const tessel::Entity& body, const tessel::Entity& solid) {
+    if (const auto* spike = dynamic_cast<const MovingSpike*>(&solid))
+        return dynamic_cast<const TheMonster*>(&body) || spike->strobeMode < 0 || spike->strobeMode > 2;
+    return dynamic_cast<const OneShotWall*>(&solid) != nullptr;
+}
+
+}  // namespace
+
 const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool player) {
     tessel::Entity& body = *held;
     const Body* was = before(&body);
@@ -152,7 +170,7 @@ const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool
     for (const auto& e : found_) {
         const Pair* p = pairBefore(&body, e.get());
         // An overlap keeps the judgement of the step it began in.
-        const bool counts = !placed && (p ? p->counts : e->collidable);
+        const bool counts = !placed && (p ? p->counts : e->collidable && !passesThrough(body, *e));
         nextPairs_.push_back({held, e, counts});
         if (counts && e->collidable && !solid) solid = e.get();
     }
