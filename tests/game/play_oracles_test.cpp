@@ -345,10 +345,12 @@ TEST(PlayOracles, QuietOnTheShippedLevelsAndTheSeeds) {
 // body is inside the mover for longer than the oracles allow anything else,
 // and nothing is found.
 TEST(PlayOracles, TheKnownLimitsAreNotFound) {
-    for (const char* name : {"monster-in-movingspike", "player-in-movingspike-after-respawn", "player-in-oneshotwall"}) {
+    for (const char* name :
+         {"monster-in-movingspike", "player-in-movingspike-after-respawn", "player-in-oneshotwall"}) {
         SCOPED_TRACE(name);
         FuzzPlay game;
-        ASSERT_TRUE(game.load(fileBytes(fs::path(QUORVAIN_TEST_DATA) / "levels/known_limits" / (std::string(name) + ".oel"))));
+        const fs::path file = fs::path(QUORVAIN_TEST_DATA) / "levels/known_limits" / (std::string(name) + ".oel");
+        ASSERT_TRUE(game.load(fileBytes(file)));
         int run = 0, longest = 0;
         std::vector<tessel::EntityPtr> bodies;
         game.hand([&](int) {

@@ -662,6 +662,23 @@ std::string guideRoom(const std::string& entities, const std::string& lines) {
            "000000000000\n000000001000\n111111111111\n</Solids></level>";
 }
 
+// Reads the guide room of `entities` and `lines` into `level` as the rules
+// read a level file.
+void loadGuideRoom(Level& level, const std::string& entities, const std::string& lines) {
+    const std::string xml = guideRoom(entities, lines);
+    ASSERT_TRUE(level.doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_eol));
+    level.index();
+    ASSERT_EQ(level.rows, 6);
+    ASSERT_TRUE(level.wall(8, 4));
+}
+
+// The faults, a line each, for a failure's message.
+std::string listed(const std::vector<std::string>& faults) {
+    std::string said;
+    for (const auto& f : faults) said += "\n  " + f;
+    return said;
+}
+
 std::string line(int x, int y, int length, int angle) {
     return "<LineObject x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
            std::to_string(length) + "\" height=\"2\" angle=\"" + std::to_string(angle) + "\"/>";
@@ -692,15 +709,9 @@ class GuideLines : public ::testing::TestWithParam<GuideCase> {};
 TEST_P(GuideLines, AreFollowedFromTheSwitchToWhatItDrives) {
     const GuideCase& c = GetParam();
     Level level;
-    const std::string xml = guideRoom(c.entities, c.lines);
-    ASSERT_TRUE(level.doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_eol));
-    level.index();
-    ASSERT_EQ(level.rows, 6);
-    ASSERT_TRUE(level.wall(8, 4));
+    ASSERT_NO_FATAL_FAILURE(loadGuideRoom(level, c.entities, c.lines));
     const auto faults = guideLineFaults(level);
-    std::string said;
-    for (const auto& f : faults) said += "\n  " + f;
-    EXPECT_EQ(faults.size(), c.faults) << c.what << said;
+    EXPECT_EQ(faults.size(), c.faults) << c.what << listed(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -749,15 +760,10 @@ class GuideLineLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(GuideLineLayout, KeepsClearOfWallFacesAndOfFalseTurningSpots) {
     const LayoutCase& c = GetParam();
     Level level;
-    const std::string xml = guideRoom(c.entities, c.lines);
-    ASSERT_TRUE(level.doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_eol));
-    level.index();
-    ASSERT_TRUE(level.wall(8, 4));
-    std::string said;
+    ASSERT_NO_FATAL_FAILURE(loadGuideRoom(level, c.entities, c.lines));
     const auto walls = wallHuggingFaults(level);
     const auto spots = turningSpotFaults(level);
-    for (const auto& f : walls) said += "\n  " + f;
-    for (const auto& f : spots) said += "\n  " + f;
+    const std::string said = listed(walls) + listed(spots);
     EXPECT_EQ(walls.size(), c.alongWalls) << c.what << said;
     EXPECT_EQ(spots.size(), c.offTurningSpots) << c.what << said;
 }

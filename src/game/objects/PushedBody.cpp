@@ -18,13 +18,10 @@ namespace pushed {
 namespace {
 
 // What stops each body, as its own walk has it (a monster passes through
-// monster guns). Springs are left out: they bar only a sideways walk, and a
-// body in one can always jump or fall out.
-const tessel::Types kPlayerSolids{"wall", "MovingWall", "monsterGun", "ProjectileGun"};
-const tessel::Types kMonsterSolids{"wall", "MovingWall", "ProjectileGun"};
-
+// monster guns; springs bar only a sideways walk, and a body in one can
+// always jump or fall out).
 const tessel::Types& solidsOf(const tessel::Entity& body) {
-    return dynamic_cast<const TheMonster*>(&body) ? kMonsterSolids : kPlayerSolids;
+    return dynamic_cast<const TheMonster*>(&body) ? TheMonster::solidTypes() : ThePlayer::solidTypes();
 }
 
 struct Box {
@@ -123,10 +120,14 @@ const Bodies::Held* Bodies::find(const tessel::Entity* body) const {
     return nullptr;
 }
 
+bool Bodies::died(const Held& held) {
+    const auto* p = dynamic_cast<const ThePlayer*>(held.body);
+    return p && p->deaths != held.deaths;
+}
+
 bool Bodies::diedMeanwhile(const tessel::Entity* body) const {
     const Held* h = find(body);
-    const auto* p = dynamic_cast<const ThePlayer*>(body);
-    return h && p && p->deaths != h->deaths;
+    return h && died(*h);
 }
 
 void Bodies::settle() {
@@ -141,7 +142,7 @@ void Bodies::settleOne(const Held& held) {
     if (!world) return;  // taken out meanwhile
     // One that died stands where it respawned, and no push of this block
     // moved it after: there is nothing to settle.
-    if (diedMeanwhile(&body)) return;
+    if (died(held)) return;
     const double fromX = held.x, fromY = held.y, toX = body.x, toY = body.y;
     if (!std::isfinite(fromX) || !std::isfinite(fromY) || !std::isfinite(toX) || !std::isfinite(toY)) return;
     if (fromX == toX && fromY == toY) return;

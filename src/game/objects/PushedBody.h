@@ -53,6 +53,7 @@ private:
         // A player's deaths when held.
         int deaths = 0;
     };
+    static bool died(const Held& held);
     void settleOne(const Held& held);
     const Held* find(const tessel::Entity* body) const;
 

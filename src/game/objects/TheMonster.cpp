@@ -52,6 +52,8 @@ TESSEL_DEFINE_CLASS(TheMonster, "TheMonster", tessel::Entity) {
     plainMethod(info, "resetValues", &TheMonster::resetValues);
 }
 
+const tessel::Types& TheMonster::solidTypes() { return kSolidTypes; }
+
 const char* TheMonster::spriteFor(int mode) {
     switch (mode) {
         case 0: return "gfx/theMonster.png";

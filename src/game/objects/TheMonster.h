@@ -75,4 +75,6 @@ public:
 
     // The sprite asset of a strobe mode, or empty for a mode without one.
     static const char* spriteFor(int mode);
+    // What stops the monster's moves up and down: what it cannot be inside.
+    static const tessel::Types& solidTypes();
 };

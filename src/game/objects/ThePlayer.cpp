@@ -359,6 +359,8 @@ void ThePlayer::moveCamera() {
         shiftView(cam.y, cam_yScrollFactor * followed(ySpeed) * TheWorld::timeRate);
 }
 
+const tessel::Types& ThePlayer::solidTypes() { return kVerticalTypes; }
+
 bool ThePlayer::isMoveTime(double time) {
     return time == 0 || (std::isfinite(time) && time * TSL::assignedFrameRate >= 1);
 }

@@ -46,6 +46,9 @@ public:
     // a step overshoots the target by more than the whole distance (by
     // infinitely much for the smallest numbers above 0).
     static bool isMoveTime(double time);
+    // What stops the player's moves up and down: what it cannot be inside.
+    // Springs are not among them (a falling player sinks into one).
+    static const tessel::Types& solidTypes();
     // Start a timed camera move to a target over `time` seconds; a target of
     // 0, a target that is not a finite number or a time that is no move
     // time means no move.
