@@ -12,6 +12,7 @@
 #include "game/objects/LevelArea.h"
 #include "game/objects/OneShotWall.h"
 #include "game/objects/Projectile.h"
+#include "game/objects/PushedBody.h"
 #include "game/objects/StrobeSwitch.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
@@ -259,6 +260,9 @@ void TheWorld::prepareFades() {
 
 void TheWorld::update() {
     World::update();
+    // Bodies a block's push left inside it are seen to once every block has
+    // moved: another block may have made room meanwhile.
+    pushed::finishStep(*this);
     if (!strobeMode) return;
     frameCounter += 1;
     // The reciprocal first, then the product, in double precision.

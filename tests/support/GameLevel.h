@@ -2,8 +2,8 @@
 // A bare level for the game's object tests: a plain world, the game's
 // pictures, a fresh console log, the level statics as a new level sets them,
 // typed boxes standing in for solids, scripted keys, and a step that runs the
-// world the way the frame loop does (entity updates, list changes, then the
-// end of the input step). The strobe pulse is set by hand where a test needs one.
+// world the way the frame loop does (entity updates, the bodies pushes left
+// inside blocks, list changes, then the end of the input step). The strobe pulse is set by hand where a test needs one.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "game/DevConsole.h"
 #include "game/TheWorld.h"
 #include "game/objects/DoorHori.h"
+#include "game/objects/PushedBody.h"
 #include "game/objects/TheDoor.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/TheWall.h"
@@ -114,6 +115,7 @@ struct GameLevel : ::testing::Test {
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) {
             world->update();
+            pushed::finishStep(*world);
             world->updateLists();
             tessel::utils::Input::update();
         }

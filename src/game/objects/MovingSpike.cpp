@@ -92,7 +92,12 @@ void MovingSpike::update() {
     if (initPosY >= y) moveY = moveSpeedY / scale;
     else if (initPosY + moveRangeY * tile <= y) moveY = -(moveSpeedY / scale);
 
-    if (objState && (strobeMode != 2 || pulse)) moveBy(moveX, moveY);
+    movedY_ = moveY;
+    if (objState && (strobeMode != 2 || pulse)) {
+        const double fromY = y;
+        moveBy(moveX, moveY);
+        movedY_ = y - fromY;
+    }
 
     // A mode-2 spike, frozen between pulses, acts on the pulse as a static
     // mode-2 spike does; modes past 2 never act.
@@ -143,9 +148,9 @@ void MovingSpike::collisionCheck() {
 
     // From above and below.
     if (auto p = playerAt(x, y)) {
-        if (moveY < 0 && y > p->y && gate) p->y += moveY;
+        if (moveY < 0 && y > p->y && gate) p->y += movedY_;
         if (y < p->y && moveY > 0) {
-            if (spikeAngle() != 180 && gate) p->y += moveY;
+            if (spikeAngle() != 180 && gate) p->y += movedY_;
             if (spikeAngle() != 0) kill(*p);
         }
     }
@@ -198,9 +203,9 @@ void MovingSpike::collisionCheck() {
     if (auto m = monsterAt(x, y - moveY - 1); m && moveY > 0 && gate) m->ySpeed += moveY;
     if (auto m = monsterAt(x, y)) {
         moved.hold(m.get());
-        if (moveY < 0 && y > m->y && gate) m->y += moveY;
+        if (moveY < 0 && y > m->y && gate) m->y += movedY_;
         if (y < m->y && moveY > 0) {
-            if (spikeAngle() != 180 && gate) m->y += moveY;
+            if (spikeAngle() != 180 && gate) m->y += movedY_;
             if (spikeAngle() != 0) kill(*m);
         }
     }

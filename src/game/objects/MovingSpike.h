@@ -57,4 +57,8 @@ public:
 
 private:
     bool gateOpen() const;
+    // What the vertical push moves a body by: what the spike really moved
+    // this step (whole pixels, fractions carried); the step itself when it
+    // stood still this step.
+    double movedY_ = 0;
 };

@@ -98,9 +98,18 @@ bool MovingWall::movesNow() const {
 bool MovingWall::pulseGateOpen() const { return strobeMode != 2 || TheWorld::strobeState; }
 
 void MovingWall::moveAlong() {
+    movedNow_ = objState && movesNow();
+    if (!movedNow_) return;
+    const double fromX = x, fromY = y;
     // No solid type: nothing stops the block, so no pixel walk happens here.
-    if (objState && movesNow()) moveBy(moveX, moveY);
+    moveBy(moveX, moveY);
+    movedX_ = x - fromX;
+    movedY_ = y - fromY;
 }
+
+double MovingWall::pushX() const { return movedNow_ ? movedX_ : moveX; }
+
+double MovingWall::pushY() const { return movedNow_ ? movedY_ : moveY; }
 
 MovingWall::Body MovingWall::bodyOf(const tessel::EntityPtr& hit) {
     Body b;
@@ -123,8 +132,8 @@ void MovingWall::verticalPush(const std::string& type, pushed::Bodies& moved) {
     if (!b) return;
     tessel::Entity& p = *b.entity;
     moved.hold(&p);
-    if (moveY < 0 && y > p.y && pulseGateOpen()) p.y += moveY;
-    if (y < p.y && moveY > 0 && pulseGateOpen()) p.y += moveY;
+    if (moveY < 0 && y > p.y && pulseGateOpen()) p.y += pushY();
+    if (y < p.y && moveY > 0 && pulseGateOpen()) p.y += pushY();
 }
 
 void MovingWall::carryRider(const std::string& type, pushed::Bodies& moved) {
@@ -152,6 +161,7 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
     Body rider = bodyOf(collide(type, x, y - 1));
     if (!rider) {
         moved.settle();
+        pushed::leaveNoneInside(*this, type);
         return;
     }
     // 4: the sinking test again, applied to the body found on top.
@@ -175,14 +185,17 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
         const bool rowOverlap = pBottom >= top && bottom >= pTop;
         const bool touches = (left >= pRight && rowOverlap) || (right >= pLeft && rowOverlap) ||
                              (top >= pBottom && pRight >= left && right >= pLeft);
-        if (touches && pulseGateOpen()) p.x += moveX;
+        if (touches && pulseGateOpen()) p.x += pushX();
     }
     // 8
     if (Body b = bodyOf(collide(type, x, y)); b && pulseGateOpen()) {
         moved.hold(b.entity);
-        b.entity->x += moveX;
+        b.entity->x += pushX();
     }
     moved.settle();
+    // A body the block ended over (a pixel into its top or bottom, where
+    // the steps above do not look) is put out of it as the step ends.
+    pushed::leaveNoneInside(*this, type);
 }
 
 void MovingWall::toggleObj() { objState = !objState; }

@@ -70,6 +70,12 @@ protected:
     // Whether the block moves in this step while switched on: modes 2 and 3
     // only on a pulse.
     bool movesNow() const;
+    // What a push of a body inside the block moves it by: what the block
+    // really moved this step (whole pixels, its fractions carried), so that
+    // a slow block leaves no body a fraction inside it; the current step
+    // when the block stood still this step (stopped, or between pulses).
+    double pushX() const;
+    double pushY() const;
     // Pushes and carries are made only when this holds (mode 2 only on a pulse).
     bool pulseGateOpen() const;
 
@@ -96,4 +102,10 @@ protected:
     // Step 6: a body of `type` on top that is not already riding something is
     // carried by the last horizontal step. The body is held in `moved`.
     void carryRider(const std::string& type, pushed::Bodies& moved);
+
+private:
+    // Whether moveAlong moved the block this step, and by how much.
+    bool movedNow_ = false;
+    double movedX_ = 0;
+    double movedY_ = 0;
 };

@@ -144,7 +144,12 @@ void OneShotWall::update() {
     const double scale = 1.0 / TheWorld::timeRate;
     moveX = speedHoldX / scale;
     moveY = speedHoldY / scale;
-    if (strobeMode != 2 || pulse) moveBy(moveX, moveY);
+    movedY_ = moveY;
+    if (strobeMode != 2 || pulse) {
+        const double fromY = y;
+        moveBy(moveX, moveY);
+        movedY_ = y - fromY;
+    }
 
     if (strobeMode == 0 || strobeMode == 2 || (strobeMode == 1 && pulse)) {
         collisionCheck();
@@ -176,8 +181,8 @@ void OneShotWall::collisionCheck() {
 
     if (auto p = playerAt(x, y)) {
         moved.hold(p.get());
-        if (moveY < 0 && y > p->y && gate) p->y += moveY;
-        if (y < p->y && moveY > 0 && gate) p->y += moveY;
+        if (moveY < 0 && y > p->y && gate) p->y += movedY_;
+        if (y < p->y && moveY > 0 && gate) p->y += movedY_;
     }
 
     if (auto p = playerAt(x, y - 1)) {
@@ -209,8 +214,8 @@ void OneShotWall::monsterCollisionCheck() {
     auto verticalPush = [&] {
         if (auto m = monsterAt(x, y)) {
             moved.hold(m.get());
-            if (moveY < 0 && y > m->y && gate) m->y += moveY;
-            if (y < m->y && moveY > 0 && gate) m->y += moveY;
+            if (moveY < 0 && y > m->y && gate) m->y += movedY_;
+            if (y < m->y && moveY > 0 && gate) m->y += movedY_;
         }
     };
 

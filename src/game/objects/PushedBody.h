@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "tessel/Entity.h"
+
+namespace tessel { class World; }
 
 namespace pushed {
 
@@ -23,14 +26,16 @@ namespace pushed {
 //   most its own height up;
 // - otherwise it goes no further than the solid lets it: it stops where the
 //   way from where it stood first meets one, found exactly at any speed;
-// - and when it stops inside the block, it has nowhere to go and is crushed:
-//   it dies as a hazard kills it (a player or monster in strobe mode 1
-//   between pulses is spared, and stays where it stopped).
+// - and when it stops inside the block, it may be pinned: what stopped it
+//   may be another block that moves away later in the same step (two blocks
+//   carrying a body between them), so the crush waits for the step's end
+//   (see finishStep).
 //
 // Doors are left out: a door that closes on a body lets it out by its own
 // rule, so a body pushed into one can always leave. A body that stood inside
-// something solid before the push only climbs out, if it can: the block did
-// not put it there.
+// something solid before the push keeps a push that frees it or takes it no
+// deeper, climbs out if it can, and is otherwise pushed no further: it goes
+// back to where it stood, pinned there when the block is on it.
 class Bodies {
 public:
     explicit Bodies(tessel::Entity& block) : block_(block) {}
@@ -62,5 +67,21 @@ private:
     std::array<Held, 8> held_{};
     std::size_t count_ = 0;
 };
+
+// A block whose contact procedure is done leaves no body of `type` inside
+// it: each one still overlapping it (a body it passed over by a pixel, one
+// that respawned in its way, one its fractional step left a hair inside) is
+// put out of it at the step's end, by the shortest way that is free, or
+// crushed when none is.
+void leaveNoneInside(tessel::Entity& block, const std::string& type);
+
+// The end of a step, once every block of `world` has moved: each body a push
+// left inside its block first makes the rest of that push, now that the
+// other blocks stand where the step put them; one that another block's
+// later move made room for is then free. A body still inside the block that
+// pushed it is pinned and crushed; one the block merely ended over is put
+// out of it by the shortest free way, and crushed only when there is none.
+// The world's update calls this after its entities' updates.
+void finishStep(tessel::World& world);
 
 }  // namespace pushed

@@ -19,6 +19,11 @@ namespace {
 using testsupport::insideAWallTile;
 using testsupport::insideSomethingSolid;
 
+// Whether a's and b's boxes share some column.
+bool overlapsX(const tessel::Entity& a, const tessel::Entity& b) {
+    return a.x - a.originX < b.x - b.originX + b.width && b.x - b.originX < a.x - a.originX + a.width;
+}
+
 struct MovingWallLevel : BlockLevel {
     std::shared_ptr<MovingWall> wall(int cx, int cy, int rangeX, double speedX, int rangeY,
                                      double speedY, int dirX = 0, int dirY = 0, int mode = 0) {
@@ -555,6 +560,246 @@ TEST_F(MovingWallLevel, ABodyIsPushedUpToAnythingSolidToItNeverIntoIt) {
     }
 }
 
+// ---- bodies between blocks, and left inside one ------------------------------
+
+// Two blocks moving together carry a body between them: whichever moves
+// first pushes the body toward the other, which still stands where it was
+// and moves away later in the same step. The gap never shrinks, so the body
+// never dies and never ends a step inside either block, whichever block the
+// level lists first, at any speed a level may give a block, with room to
+// spare or pressed between them.
+TEST_F(MovingWallLevel, TwoBlocksMovingTogetherCarryTheBodyBetweenThemAndNeverCrushIt) {
+    struct Shape {
+        const char* what;
+        bool sideways;
+        double gap;  // between the blocks' facing sides
+    };
+    const Shape shapes[] = {{"a lift, one tile between", false, 30},
+                            {"a lift, the body pressed between", false, 26},
+                            {"side by side, one tile between", true, 30},
+                            {"side by side, the body pressed between", true, 13}};
+    for (const Shape& shape : shapes) {
+        for (bool nearFirst : {true, false}) {
+            for (double speed : {1.0, 5.0, 10.0, 13.0}) {
+                SCOPED_TRACE(::testing::Message() << shape.what << ", speed " << speed
+                                                  << (nearFirst ? ", the lower/left block listed first"
+                                                                : ", the upper/right block listed first"));
+                world->removeAll();
+                settle();
+                TheWorld::player.reset();
+                // The near block (lower, or left) starts at its near end, row
+                // 10 or column 10; the far one stands `gap` beyond its other
+                // side, on the same range.
+                auto make = [&](bool near) {
+                    auto b = shape.sideways ? wall(10, 10, 4, speed, 0, 0) : wall(10, 10, 0, 0, 4, speed);
+                    if (!near) {
+                        if (shape.sideways) b->x = b->initPosX = static_cast<int>(300 + 30 + shape.gap);
+                        else b->y = b->initPosY = static_cast<int>(300 - 30 - shape.gap);
+                    }
+                    return b;
+                };
+                auto first = make(nearFirst);
+                auto second = make(!nearFirst);
+                auto& nearBlock = nearFirst ? first : second;
+                auto& farBlock = nearFirst ? second : first;
+                // The body rests on the lower block, or against the left one.
+                auto p = shape.sideways ? player(330, 302) : player(308, 300 - 26);
+                for (int i = 0; i < 300; ++i) {
+                    step();
+                    ASSERT_EQ(p->deaths, 0) << "crushed at step " << i + 1;
+                    ASSERT_FALSE(p->collideWith(nearBlock, p->x, p->y)) << "inside at step " << i + 1;
+                    ASSERT_FALSE(p->collideWith(farBlock, p->x, p->y)) << "inside at step " << i + 1;
+                }
+                // Carried along all the way: it is still between the two.
+                if (shape.sideways) {
+                    EXPECT_GE(p->x, nearBlock->x + 30);
+                    EXPECT_LE(p->x + 13, farBlock->x);
+                } else {
+                    EXPECT_LE(p->y + 26, nearBlock->y);
+                    EXPECT_GE(p->y, farBlock->y + 30);
+                }
+            }
+        }
+    }
+}
+
+// A block moves by whole pixels and carries the fraction of its step over:
+// what it pushes a body inside it by is what it really moved, so a slow
+// block lifts its rider exactly onto its top, never a fraction inside.
+TEST_F(MovingWallLevel, ASlowBlockPushesByWhatItReallyMovedAndLeavesNoBodyAFractionInside) {
+    for (double speed : {0.25, 0.3, 0.7, 1.5, 2.7}) {
+        for (bool monsterRides : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "rising at " << speed << (monsterRides ? ", monster" : ", player"));
+            world->removeAll();
+            settle();
+            TheWorld::player.reset();
+            auto block = wall(10, 10, 0, 0, 3, speed, 0, 1);  // from row 13 up
+            const double h = monsterRides ? 21 : 26;
+            std::shared_ptr<tessel::Entity> rider;
+            if (monsterRides) rider = monster(305, 390 - h);
+            else rider = player(308, 390 - h);
+            // Up to the near end of its range (it then sinks away from the
+            // rider, which stands in the air: it does not fall here).
+            int lifts = 0;
+            for (int i = 0; i < 400 && block->y > 300; ++i) {
+                const double before = block->y;
+                step();
+                if (block->y != before) ++lifts;
+                ASSERT_EQ(rider->y + h, block->y) << "on the block's top after step " << i + 1;
+            }
+            EXPECT_GE(lifts, 30);
+        }
+    }
+}
+
+// Blocks closing at unequal speeds on a body between them: the body is
+// never held inside either, and once the gap is too small for it, it is
+// crushed.
+TEST_F(MovingWallLevel, BlocksClosingAtUnequalSpeedsCrushTheBodyNeverHoldIt) {
+    for (bool risingFirst : {true, false}) {
+        SCOPED_TRACE(risingFirst ? "the rising block listed first" : "the sinking block listed first");
+        world->removeAll();
+        settle();
+        TheWorld::player.reset();
+        std::shared_ptr<MovingWall> rising, sinking;
+        auto makeRising = [&] { rising = wall(10, 10, 0, 0, 3, 0.3, 0, 1); };  // from y 390 up
+        auto makeSinking = [&] {
+            sinking = wall(10, 10, 0, 0, 6, 7);  // from y 200 down
+            sinking->y = sinking->initPosY = 200;
+        };
+        if (risingFirst) makeRising(), makeSinking();
+        else makeSinking(), makeRising();
+        auto p = player(308, 390 - 26);
+        bool crushed = false;
+        for (int i = 0; i < 200 && !crushed; ++i) {
+            step();
+            crushed = p->deaths > 0;
+            if (crushed) break;
+            ASSERT_FALSE(p->collideWith(rising, p->x, p->y)) << "inside the rising block after step " << i + 1;
+            ASSERT_FALSE(p->collideWith(sinking, p->x, p->y)) << "inside the sinking block after step " << i + 1;
+        }
+        EXPECT_TRUE(crushed) << "the blocks closed on it";
+    }
+}
+
+// A body that stood inside something solid and that a block pushes deeper
+// in is freed or crushed, never held there; a push that frees it stands.
+TEST_F(MovingWallLevel, ABodyPushedDeeperIntoWhatItStoodInIsCrushedAndOneFreedKeepsThePush) {
+    struct Case {
+        const char* what;
+        int dirX;          // the block runs right (0) or left (1) along row 9
+        double bodyX;      // the player's left edge; it stands 4 px into a wall tile either side
+        bool crushed;
+    };
+    // A wall tile at x 330 to 360 over the floor; the block runs from x 270.
+    const Case cases[] = {
+        {"pushed right, deeper into the tile", 0, 330 - 13 + 4, true},
+        {"pushed left, out of the tile", 1, 360 - 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->removeAll();
+        settle();
+        TheWorld::player.reset();
+        for (int cx = 4; cx <= 16; ++cx) place(std::make_shared<TheWall>(cx, 10, 8));
+        place(std::make_shared<TheWall>(11, 9, 8));
+        auto block = c.dirX == 0 ? wall(9, 9, 0, 5, 0, 0) : wall(12, 9, 0, 5, 0, 0);
+        block->x = c.dirX == 0 ? c.bodyX - 30 : c.bodyX + 13;  // touching the body
+        block->initPosX = c.dirX == 0 ? static_cast<int>(block->x) : static_cast<int>(block->x) - 300;
+        auto p = player(c.bodyX, 300 - 26);
+        ASSERT_TRUE(insideAWallTile(*p));
+        for (int i = 0; i < 20 && p->deaths == 0; ++i) {
+            step();
+            if (p->deaths > 0) break;
+            ASSERT_FALSE(p->collideWith(block, p->x, p->y)) << "held inside the block after step " << i + 1;
+        }
+        EXPECT_EQ(p->deaths > 0, c.crushed);
+        if (!c.crushed) {
+            EXPECT_FALSE(insideAWallTile(*p)) << "pushed out of the tile";
+        }
+    }
+}
+
+// A block moving sideways or diagonally that ends over a body's top by a
+// pixel (a jumping player's head) neither pushes nor carries it by its own
+// steps; the body is put out under it as the step ends, touching it.
+TEST_F(MovingWallLevel, ABlockThatEndsOverABodyByAPixelLeavesItTouchingNotInside) {
+    struct Case {
+        const char* what;
+        double speedX, speedY;
+        int dirX, dirY;
+        bool monster;
+    };
+    const Case cases[] = {
+        {"sideways, right", 5, 0, 0, 0, false},   {"sideways, left", 5, 0, 1, 0, false},
+        {"sideways, 3 px a step", 3, 0, 0, 0, false}, {"diagonally, up", 5, 2, 0, 1, false},
+        {"sideways, monster", 5, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->removeAll();
+        settle();
+        TheWorld::player.reset();
+        TheWorld::monsterCount = 1;
+        // Two tiles above a floor at y 300 (the block's bottom at y 240).
+        for (int cx = 0; cx <= 20; ++cx) place(std::make_shared<TheWall>(cx, 10, 8));
+        auto block = wall(8, 7, 4, c.speedX, 2, c.speedY, c.dirX, c.dirY);
+        block->initPosY = 210 - (c.dirY ? 60 : 0);
+        block->y = 210;
+        // The block's first step ends over the body's top by one pixel, and
+        // over its near side by half the step.
+        const double w = c.monster ? 28 : 13;
+        const double stepY = c.dirY ? -c.speedY : c.speedY;
+        const double bodyX = c.dirX ? block->x - c.speedX / 2 - w : block->x + 30 + c.speedX / 2;
+        const double bodyY = 240 + stepY - 1;
+        std::shared_ptr<tessel::Entity> body;
+        if (c.monster) body = monster(bodyX, bodyY);
+        else body = player(bodyX, bodyY);
+        ASSERT_FALSE(body->collideWith(block, body->x, body->y)) << "clear before the step";
+        step();
+        const double bottom = block->y + 30;
+        ASSERT_TRUE(overlapsX(*body, *block)) << "the block ended over it";
+        EXPECT_EQ(body->y, bottom) << "touching the block's bottom";
+        EXPECT_FALSE(body->collideWith(block, body->x, body->y));
+        EXPECT_EQ(body->x, bodyX) << "not carried";
+        if (auto* p = dynamic_cast<ThePlayer*>(body.get())) {
+            EXPECT_EQ(p->deaths, 0);
+        } else {
+            EXPECT_TRUE(body->getWorld());
+        }
+    }
+}
+
+// A player that respawns where a block passes stands inside it: the block
+// puts it out as it puts out any body it ends over, at once, and then
+// pushes it as it pushes any body in its way.
+TEST_F(MovingWallLevel, APlayerRespawnedInABlocksWayIsPutOutOfItAtOnce) {
+    for (double speed : {1.0, 5.0}) {
+        for (int dirX : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "speed " << speed << (dirX ? ", running left" : ", running right"));
+            world->removeAll();
+            settle();
+            TheWorld::player.reset();
+            // The spawn point (0, 0) on a floor at y 26; a block runs along
+            // the floor over it, from x -120 to 120.
+            for (int cx = -8; cx <= 8; ++cx) block(30.0 * cx, 26, "wall");
+            auto b = wall(-4, 0, 8, speed, 0, 0, dirX);
+            b->y = b->initPosY = -4;
+            auto p = player(200, 0);
+            // Step until the block covers the spawn point, then die there.
+            for (int i = 0; i < 400 && !(b->x > -20 && b->x < 5); ++i) step();
+            ASSERT_TRUE(b->x > -20 && b->x < 5);
+            p->killPlayer();
+            ASSERT_EQ(p->x, 0);
+            ASSERT_TRUE(p->collideWith(b, p->x, p->y)) << "respawned inside the block";
+            for (int i = 0; i < 100; ++i) {
+                step();
+                ASSERT_FALSE(p->collideWith(b, p->x, p->y)) << "inside the block after step " << i + 1;
+            }
+        }
+    }
+}
+
 TEST_F(MovingWallLevel, PulseGateHoldsModeTwoButNotItsSidePush) {
     TheWorld::strobeState = false;
     // Mode 2 between pulses: no carry.
@@ -570,11 +815,17 @@ TEST_F(MovingWallLevel, PulseGateHoldsModeTwoButNotItsSidePush) {
     EXPECT_DOUBLE_EQ(w3->x, 240);
     EXPECT_DOUBLE_EQ(rider3->x, 247);
 
-    // A body inside a mode-2 block between pulses is still pushed sideways.
+    // A body inside a mode-2 block between pulses is still pushed sideways
+    // by the contact procedure...
     auto inside = wall(14, 4, 3, 2, 0, 0, 0, 0, 2);
     auto p = player(430, 124);
-    step();
+    inside->collisionCheck();
     EXPECT_DOUBLE_EQ(p->x, 432.5);
+    // ... and, still inside, is put out by the nearest free side as the
+    // step ends.
+    pushed::finishStep(*world);
+    EXPECT_DOUBLE_EQ(p->x, 450);
+    EXPECT_DOUBLE_EQ(p->y, 124);
 }
 
 TEST_F(MovingWallLevel, MonstersAreCarriedOnlyStandingStillAndPushedByTheScaledSpeed) {
@@ -592,12 +843,15 @@ TEST_F(MovingWallLevel, MonstersAreCarriedOnlyStandingStillAndPushedByTheScaledS
     auto pusher = wall(10, 4, 3, 4, 0, 0);
     auto inside = monster(305, 124);
     inside->onPlatform = true;  // not taken as a rider
-    step();
+    pusher->update();
     // The block moved 2 (4 at half rate); the push is 4 × 0.5 + 0.5, and the
     // body, still at the block's side and then still inside it, moves along
     // by the step twice.
     EXPECT_DOUBLE_EQ(pusher->x, 302);
     EXPECT_DOUBLE_EQ(inside->x, 305 + 2.5 + 2 + 2);
+    // Still inside as the step ends: put out by the block's nearer side.
+    pushed::finishStep(*world);
+    EXPECT_DOUBLE_EQ(inside->x, 332);
 }
 
 }  // namespace
