@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "game/Assets.h"
+#include "game/StepBound.h"
 #include "game/objects/CameraNode.h"
 #include "game/objects/CheckGate.h"
 #include "game/objects/Checkpoint.h"
@@ -150,6 +151,15 @@ double LevelLoader::Attributes::floating(const char* name) const {
     return parseFloat(a.value());
 }
 
+double LevelLoader::Attributes::blockSpeed(const char* name) const {
+    const double v = floating(name);
+    // Written so that NaN is kept: the constructors already read it as 0.
+    if (!(std::fabs(v) > stepbound::kMaxBlockSpeed)) return v;
+    TSL::logItems(node_.name(), "at", integer("x"), integer("y"), "refuses", name, v,
+                  "- a block moves at most", stepbound::kMaxBlockSpeed, "px a step");
+    return std::copysign(static_cast<double>(stepbound::kMaxBlockSpeed), v);
+}
+
 int LevelLoader::Attributes::cell(const char* name) const {
     return platform::truncToInt(static_cast<double>(integer(name)) / TheWorld::tileRes);
 }
@@ -244,16 +254,17 @@ std::vector<LevelLoader::NodeKind> makeTable() {
         return std::make_shared<TheKey>(a.cell("x"), a.cell("y"), a.integer("layer"));
     });
     kind("movingSpike", Registration::Switch, [](const Attributes& a) -> EntityPtr {
-        return std::make_shared<MovingSpike>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
-                                             a.floating("speedX"), a.integer("rangeY"),
-                                             a.floating("speedY"), a.integer("dirX"), a.integer("dirY"),
-                                             a.integer("strobe"), a.integer("spikeDir"),
-                                             a.integer("layer"));
+        // Read one by one so that two refusals are logged in attribute order.
+        const double speedX = a.blockSpeed("speedX"), speedY = a.blockSpeed("speedY");
+        return std::make_shared<MovingSpike>(a.cell("x"), a.cell("y"), a.integer("rangeX"), speedX,
+                                             a.integer("rangeY"), speedY, a.integer("dirX"),
+                                             a.integer("dirY"), a.integer("strobe"),
+                                             a.integer("spikeDir"), a.integer("layer"));
     });
     kind("movingWall", Registration::Switch, [](const Attributes& a) -> EntityPtr {
-        return std::make_shared<MovingWall>(a.cell("x"), a.cell("y"), a.integer("rangeX"),
-                                            a.floating("speedX"), a.integer("rangeY"),
-                                            a.floating("speedY"), a.integer("dirX"),
+        const double speedX = a.blockSpeed("speedX"), speedY = a.blockSpeed("speedY");
+        return std::make_shared<MovingWall>(a.cell("x"), a.cell("y"), a.integer("rangeX"), speedX,
+                                            a.integer("rangeY"), speedY, a.integer("dirX"),
                                             a.integer("dirY"), a.integer("strobe"),
                                             a.integer("layer"));
     });
@@ -265,11 +276,12 @@ std::vector<LevelLoader::NodeKind> makeTable() {
                                                a.text("isOff", ""));
     });
     kind("movingProjectileGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
-        // This kind names its layer "layerNo".
+        // This kind names its layer "layerNo". "speed" is its shots', not a
+        // block's: only the gun's own body is held to the block bound.
         return std::make_shared<MovingProjectileGun>(
             a.cell("x"), a.cell("y"), a.integer("spawnRate"), a.integer("endX"), a.integer("endY"),
             a.floating("speed"), a.integer("strobe"), a.integer("platformStrobe"), a.integer("layerNo"),
-            a.integer("gunEndX"), a.integer("gunEndY"), a.floating("gunSpeed"), a.integer("initialTimer"),
+            a.integer("gunEndX"), a.integer("gunEndY"), a.blockSpeed("gunSpeed"), a.integer("initialTimer"),
             a.text("isOff", ""));
     });
 
@@ -279,18 +291,23 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     });
 
     kind("wallGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        // The speeds of the walls it sends.
+        const double speedX = a.blockSpeed("speedX"), speedY = a.blockSpeed("speedY");
         return std::make_shared<WallGun>(a.cell("x"), a.cell("y"), a.integer("spawnRate"),
-                                         a.integer("spawnDir"), a.integer("rangeX"), a.floating("speedX"),
-                                         a.integer("rangeY"), a.floating("speedY"), a.integer("strobe"),
+                                         a.integer("spawnDir"), a.integer("rangeX"), speedX,
+                                         a.integer("rangeY"), speedY, a.integer("strobe"),
                                          a.integer("platformStrobe"), a.integer("layer"),
                                          a.integer("initialTimer"), a.text("isOff", ""));
     });
     kind("movingWallGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        // Its walls' speeds, then its own body's.
+        const double speedX = a.blockSpeed("speedX"), speedY = a.blockSpeed("speedY"),
+                     gunSpeed = a.blockSpeed("gunSpeed");
         return std::make_shared<MovingWallGun>(
             a.cell("x"), a.cell("y"), a.integer("spawnRate"), a.integer("spawnDir"), a.integer("rangeX"),
-            a.floating("speedX"), a.integer("rangeY"), a.floating("speedY"), a.integer("strobe"),
-            a.integer("platformStrobe"), a.integer("layer"), a.integer("gunEndX"), a.integer("gunEndY"),
-            a.floating("gunSpeed"), a.integer("initialTimer"), a.text("isOff", ""));
+            speedX, a.integer("rangeY"), speedY, a.integer("strobe"), a.integer("platformStrobe"),
+            a.integer("layer"), a.integer("gunEndX"), a.integer("gunEndY"), gunSpeed,
+            a.integer("initialTimer"), a.text("isOff", ""));
     });
     kind("theDoor", Registration::Switch, [](const Attributes& a) -> EntityPtr {
         return std::make_shared<TheDoor>(a.cell("x"), a.cell("y"), a.integer("layer"));
@@ -329,10 +346,11 @@ std::vector<LevelLoader::NodeKind> makeTable() {
     });
 
     kind("movingMonsterGun", Registration::Switch, [](const Attributes& a) -> EntityPtr {
+        // "monsterSpeed" is its monsters' walk, which has a bound of its own.
         return std::make_shared<MovingMonsterGun>(
             a.cell("x"), a.cell("y"), a.integer("spawnRate"), a.integer("spawnDir"),
             a.floating("monsterSpeed"), a.integer("strobe"), a.integer("platformStrobe"),
-            a.integer("layer"), a.integer("gunEndX"), a.integer("gunEndY"), a.floating("gunSpeed"),
+            a.integer("layer"), a.integer("gunEndX"), a.integer("gunEndY"), a.blockSpeed("gunSpeed"),
             a.integer("monsterLimit"), a.integer("initialTimer"), a.text("isOff", ""));
     });
     kind("trapSpike", Registration::Switch, [](const Attributes& a) -> EntityPtr {

@@ -37,6 +37,11 @@ public:
         int integer(const char* name, int absent = 0) const;
         // NaN when absent or without a number.
         double floating(const char* name) const;
+        // A speed that moves a block, held to stepbound::kMaxBlockSpeed in
+        // magnitude: a value beyond it gives the bound with its sign and one
+        // console line naming the node, its "x" and "y" and the attribute.
+        // NaN (absent or no number) passes through, unreported.
+        double blockSpeed(const char* name) const;
         // Pixels to whole tiles, truncated toward zero (-15 is tile 0).
         int cell(const char* name) const;
         int pixel(const char* name) const { return integer(name); }

@@ -20,4 +20,15 @@ inline int walkLength(int count) {
     return n > kMaxPixelsPerStep ? kMaxPixelsPerStep : n;
 }
 
+// A block (a moving wall or spike, a moving gun's body, a wall a gun sends)
+// jumps its whole step and only then asks what it overlaps, and its push
+// judges from which side it met a body by where the two stand after the
+// step. A step no longer than the thinnest body is wide (the player, 13 px;
+// a monster is 28 by 21) cannot carry the block's edge past a body's near
+// edge, so the body is met at the side the block came from and pushed on
+// from there, never jumped over or pushed back through the block. The level
+// loader holds every block speed of a level file to this, in magnitude; the
+// shipped levels use at most 5.
+inline constexpr int kMaxBlockSpeed = 13;
+
 }  // namespace stepbound
