@@ -116,6 +116,20 @@ void KeyModel::release(std::vector<platform::RawEvent>& events) {
     tapped_.clear();
 }
 
+// ---- deaths -----------------------------------------------------------------
+
+void DeathCount::observe(const std::shared_ptr<ThePlayer>& player) {
+    const std::shared_ptr<ThePlayer> was = player_.lock();
+    // Still alive: its count now, a death in its last step included.
+    if (was) seen_ = was->deaths;
+    if (player != was) {
+        banked_ += seen_;
+        seen_ = 0;
+        player_ = player;
+    }
+    if (player) seen_ = player->deaths;
+}
+
 // ---- the player -------------------------------------------------------------
 
 std::vector<std::string> shippedLevels() {
@@ -226,6 +240,8 @@ LevelRow LongPlay::playFrom(const std::string& level, const std::function<bool()
     const size_t stuckBefore = stuck.size();
     KeyModel keys(levelSeed(options_.seed, level));
     StuckCheck check;
+    DeathCount deaths;
+    deaths.observe(TheWorld::player);
     std::vector<platform::RawEvent> events;
     for (long long s = 1; s <= options_.steps && !platform::Lib::closed(); ++s) {
         events.clear();
@@ -235,12 +251,16 @@ LevelRow LongPlay::playFrom(const std::string& level, const std::function<bool()
         if (TSL::getWorld().get() != world) {
             // A portal took the player elsewhere: that step loaded a level,
             // which is a load's cost, not a step's. This level again.
+            // The portal's own level is not this run: its player is never
+            // counted, the one left behind is when the restart replaces it.
             ++row.restarts;
             if (!start()) break;
+            deaths.observe(TheWorld::player);
             world = TSL::getWorld().get();
             check.reset();
             continue;
         }
+        deaths.observe(TheWorld::player);
         row.slowestStepMs = std::max(row.slowestStepMs, took);
         if (s > options_.steps / 2) row.slowestLateMs = std::max(row.slowestLateMs, took);
         row.entitiesMost = std::max(row.entitiesMost, entityCount());
@@ -256,6 +276,8 @@ LevelRow LongPlay::playFrom(const std::string& level, const std::function<bool()
     events.clear();
     keys.release(events);
     step(events);
+    if (TSL::getWorld().get() == world) deaths.observe(TheWorld::player);
+    row.deaths = deaths.total();
     row.entitiesEnd = entityCount();
     row.logLines = TSL::getConsole()->LOG.size();
     row.rssEndMb = residentMb();
@@ -264,17 +286,17 @@ LevelRow LongPlay::playFrom(const std::string& level, const std::function<bool()
 
 void LongPlay::printHeader(std::ostream& out) {
     char line[200];
-    std::snprintf(line, sizeof line, "%-28s %8s %8s %6s %6s %6s %9s %8s %8s %6s %8s\n", "level", "MB start",
-                  "MB end", "ent0", "ent1", "entMax", "log", "slowest", "late", "stuck", "restarts");
+    std::snprintf(line, sizeof line, "%-28s %8s %8s %6s %6s %6s %9s %8s %8s %6s %8s %7s\n", "level", "MB start",
+                  "MB end", "ent0", "ent1", "entMax", "log", "slowest", "late", "stuck", "restarts", "deaths");
     out << line;
 }
 
 void LongPlay::printRow(std::ostream& out, const LevelRow& row) {
     char line[200];
-    std::snprintf(line, sizeof line, "%-28s %8.1f %8.1f %6d %6d %6d %9zu %8.2f %8.2f %6d %8d\n",
+    std::snprintf(line, sizeof line, "%-28s %8.1f %8.1f %6d %6d %6d %9zu %8.2f %8.2f %6d %8d %7lld\n",
                   row.level.c_str(), row.rssStartMb, row.rssEndMb, row.entitiesStart, row.entitiesEnd,
                   row.entitiesMost, row.logLines, row.slowestStepMs, row.slowestLateMs, row.stuck,
-                  row.restarts);
+                  row.restarts, row.deaths);
     out << line;
 }
 

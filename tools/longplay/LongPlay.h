@@ -16,6 +16,7 @@
 #include "platform/Backend.h"
 #include "tools/longplay/StuckCheck.h"
 
+class ThePlayer;
 namespace replay { class Driver; }
 
 namespace longplay {
@@ -48,6 +49,23 @@ private:
     std::vector<int> tapped_;  // keys down in the last step, up in this one
 };
 
+// The main player's deaths over a level's run. A player counts its own
+// deaths, so a restart (a portal's round trip makes a new player) would set
+// the count back to 0: each player's last count is kept when another takes
+// its place. Only a weak hold on the player, so that the old world's
+// teardown still frees it when it would have.
+class DeathCount {
+public:
+    // After a step: the main player now (null when there is none).
+    void observe(const std::shared_ptr<ThePlayer>& player);
+    long long total() const { return banked_ + seen_; }
+
+private:
+    std::weak_ptr<ThePlayer> player_;
+    int seen_ = 0;  // the last count read from player_
+    long long banked_ = 0;  // the players before it
+};
+
 struct Stuck {
     std::string level;
     long long step = 0;
@@ -70,6 +88,7 @@ struct LevelRow {
     double slowestLateMs = 0;
     int stuck = 0;
     int restarts = 0;  // a portal led elsewhere and the level started again
+    long long deaths = 0;  // the main player's, summed over the restarts
 };
 
 struct Options {

@@ -628,25 +628,36 @@ TEST_F(MovingWallLevel, TwoBlocksMovingTogetherCarryTheBodyBetweenThemAndNeverCr
 // block lifts its rider exactly onto its top, never a fraction inside.
 TEST_F(MovingWallLevel, ASlowBlockPushesByWhatItReallyMovedAndLeavesNoBodyAFractionInside) {
     for (double speed : {0.25, 0.3, 0.7, 1.5, 2.7}) {
-        for (bool monsterRides : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "rising at " << speed << (monsterRides ? ", monster" : ", player"));
+        for (int rig = 0; rig < 3; ++rig) {
+            const bool monsterRides = rig == 1, oneShot = rig == 2;
+            SCOPED_TRACE(::testing::Message() << "rising at " << speed << (monsterRides ? ", monster" : ", player")
+                                              << (oneShot ? " on a one-shot wall" : ""));
             world->removeAll();
             settle();
             TheWorld::player.reset();
-            auto block = wall(10, 10, 0, 0, 3, speed, 0, 1);  // from row 13 up
+            // From row 13 up to row 10 (a one-shot wall a pixel lower, and
+            // gone once it gets there).
+            std::shared_ptr<tessel::Entity> block;
+            if (oneShot) block = place(std::make_shared<OneShotWall>(10, 10, 0, 0, 3, speed, 0, 1, 0, 8));
+            else block = wall(10, 10, 0, 0, 3, speed, 0, 1);
             const double h = monsterRides ? 21 : 26;
             std::shared_ptr<tessel::Entity> rider;
-            if (monsterRides) rider = monster(305, 390 - h);
-            else rider = player(308, 390 - h);
+            if (monsterRides) rider = monster(305, block->y - h);
+            else rider = player(308, block->y - h);
             // Up to the near end of its range (it then sinks away from the
             // rider, which stands in the air: it does not fall here).
             int lifts = 0;
-            for (int i = 0; i < 400 && block->y > 300; ++i) {
+            for (int i = 0; i < 400 && block->y > 301 && block->getWorld(); ++i) {
                 const double before = block->y;
+                // A one-shot wall tests its ends on pulses only: pulses far
+                // apart let it leave its far end before one counts it there
+                // again.
+                if (oneShot) TheWorld::strobeState = i % 20 == 0;
                 step();
                 if (block->y != before) ++lifts;
                 ASSERT_EQ(rider->y + h, block->y) << "on the block's top after step " << i + 1;
             }
+            TheWorld::strobeState = true;
             EXPECT_GE(lifts, 30);
         }
     }
