@@ -217,3 +217,41 @@ TEST(StuckCheck, StepsTheRulesHoldStillOrClimbingNeverMakeAStretch) {
     for (int i = 0; i < longplay::StuckCheck::kSteps - 1; ++i) found += carried.observe(s);
     EXPECT_EQ(found, 0);
 }
+
+namespace {
+
+// The deaths column: a level that restarts through a portal has a new
+// player, counting from 0 again; what the ones before it counted is kept.
+TEST(LongPlayDeaths, CountsEveryPlayerOfTheRunAndNoneTwice) {
+    replay::Driver game;  // the pictures a player loads
+    auto makePlayer = [] { return std::make_shared<ThePlayer>(0, 0, 0, 10, 5, 6, 10, 14, "false"); };
+    longplay::DeathCount count;
+    count.observe(nullptr);
+    EXPECT_EQ(count.total(), 0);
+
+    auto first = makePlayer();
+    count.observe(first);
+    first->deaths = 2;
+    count.observe(first);
+    first->deaths = 5;
+    count.observe(first);
+    count.observe(first);  // seen again: not counted again
+    EXPECT_EQ(count.total(), 5);
+
+    // The level starts again: a new player, and for a step none at all.
+    count.observe(nullptr);
+    auto second = makePlayer();
+    count.observe(second);
+    EXPECT_EQ(count.total(), 5);
+    second->deaths = 2;
+    count.observe(second);
+    EXPECT_EQ(count.total(), 7);
+
+    // The first one gone from memory changes nothing.
+    first.reset();
+    second->deaths = 3;
+    count.observe(second);
+    EXPECT_EQ(count.total(), 8);
+}
+
+}  // namespace

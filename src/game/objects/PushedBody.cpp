@@ -371,7 +371,13 @@ void leaveNoneInside(tessel::Entity& block, const std::string& type) {
 }
 
 void finishStep(tessel::World& world) {
-    for (const Pending& p : pending) resolve(p, world);
+    // By index, each one copied: nothing a crush sets off may leave a body
+    // here, but a list that grew meanwhile must not be read through a
+    // stale reference.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Pending p = pending[i];
+        resolve(p, world);
+    }
     pending.clear();
     nearSolids.clear();
 }
