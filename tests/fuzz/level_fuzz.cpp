@@ -6,9 +6,10 @@
 //
 // So is unbounded growth, which a short run shows only as a steep start: a
 // load, step or render that works far longer than any level needs, entities
-// or log lines piling up past what any level makes, or resident memory
-// climbing by hundreds of MB. Each aborts with a message saying which bound
-// it passed, so libFuzzer keeps the input as a crash-* file.
+// piling up past what the level's guns can keep out and a margin, log lines
+// past what any level makes, or resident memory climbing by hundreds of MB.
+// Each aborts with a message saying which bound it passed, so libFuzzer
+// keeps the input as a crash-* file.
 //
 // And so is, after any step, what the play oracles (tools/oracles) reject:
 // a view that is not finite, a player or monster inside something solid to
@@ -43,6 +44,7 @@
 #include "tessel/Tweener.h"
 #include "tessel/World.h"
 #include "tessel/utils/Input.h"
+#include "tools/oracles/EntityGain.h"
 #include "tools/oracles/PlayOracles.h"
 #include "tools/replay/ReplayDriver.h"
 
@@ -60,8 +62,8 @@ constexpr int kRenderEvery = 25;
 // loaded machine) now and then lands in one step.
 constexpr double kLoadCpuMs = 2000;
 constexpr double kStepCpuMs = 500;
-// Entities gained in play over those the level loaded with.
-constexpr int kEntityGain = 2000;
+// Entities gained in play over those the level started with are bounded by
+// oracles::EntityGain: a margin, and what each of its guns keeps out at once.
 constexpr size_t kLogLines = 100000;
 // Resident memory gained from the input's start; read every few steps.
 constexpr long kRssGainMb = 512;
@@ -157,26 +159,14 @@ class Growth {
 public:
     void start() {
         rssStart_ = residentMb();
-        world_ = nullptr;
-        mostGain_ = 0;
+        entities_.reset();
         rssGain_ = 0;
     }
 
     void check(int step) {
-        tessel::World* world = tessel::TSL::getWorld().get();
-        const int count = world ? world->getCount() : 0;
         // A portal starts another level: its own count is the base.
-        if (world != world_) {
-            world_ = world;
-            entitiesStart_ = count;
-        }
-        mostGain_ = std::max(mostGain_, count - entitiesStart_);
+        if (const char* seen = entities_.afterStep(step)) finding(seen);
         char what[160];
-        if (count - entitiesStart_ > kEntityGain) {
-            std::snprintf(what, sizeof what, "%d entities at step %d, %d at the start", count, step,
-                          entitiesStart_);
-            finding(what);
-        }
         const size_t lines = tessel::TSL::getConsole()->LOG.size();
         if (lines > kLogLines) {
             std::snprintf(what, sizeof what, "%zu log lines at step %d", lines, step);
@@ -195,17 +185,15 @@ public:
     // What the input came to, for choosing the bounds.
     void print(double loadMs, double slowestStepMs) const {
         std::fprintf(stderr,
-                     "level_fuzz figures: load %.1f ms, slowest step %.1f ms, entities %d gained %d, "
+                     "level_fuzz figures: load %.1f ms, slowest step %.1f ms, entities %d gained %d (bound %d), "
                      "log %zu lines, resident +%ld MB\n",
-                     loadMs, slowestStepMs, entitiesStart_, mostGain_,
+                     loadMs, slowestStepMs, entities_.start(), entities_.mostGained(), entities_.bound(),
                      tessel::TSL::getConsole()->LOG.size(), rssGain_);
     }
 
 private:
     long rssStart_ = 0;
-    tessel::World* world_ = nullptr;
-    int entitiesStart_ = 0;
-    int mostGain_ = 0;
+    oracles::EntityGain entities_;
     long rssGain_ = 0;
 };
 

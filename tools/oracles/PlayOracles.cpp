@@ -25,6 +25,7 @@ namespace {
 // sideways: falling, it sinks into one). A monster walks through monster
 // guns.
 const char* const kSolidTypes[] = {"wall", "MovingWall", "ProjectileGun", "monsterGun"};
+constexpr std::size_t kMovers = 1;      // the index of "MovingWall"
 constexpr std::size_t kPlayerOnly = 3;  // the index of "monsterGun"
 
 bool overlaps(const tessel::Entity& a, const tessel::Entity& b) {
@@ -45,10 +46,30 @@ int modeOf(const tessel::Entity& body) {
 void PlayOracles::gatherSolids(tessel::World& world) {
     solids_.clear();
     playerOnlyFrom_ = 0;
+    nextShots_.clear();
     for (std::size_t t = 0; t < std::size(kSolidTypes); ++t) {
         if (t == kPlayerOnly) playerOnlyFrom_ = solids_.size();
+        const std::size_t from = solids_.size();
         world.getType(kSolidTypes[t], solids_);
+        if (t != kMovers) continue;
+        for (std::size_t i = from; i < solids_.size(); ++i) {
+            const auto* wall = dynamic_cast<const OneShotWall*>(solids_[i].get());
+            if (!wall) continue;
+            auto it = std::lower_bound(shots_.begin(), shots_.end(), wall,
+                                       [](const Shot& s, const OneShotWall* w) { return s.wall.get() < w; });
+            // New: not in the world last step, or sent again since.
+            const bool seen = it != shots_.end() && it->wall.get() == wall && it->sentNo == wall->sentNo;
+            // Sideways: its own move this step, diagonal or not, changed its x.
+            const bool sideways = seen && wall->moveX != 0 && wall->x != it->x;
+            // Touching nothing this step: a wall acts on bodies in modes 0
+            // and 2, and in mode 1 on pulses only; it moves all the same.
+            const int mode = wall->strobeMode;
+            const bool acted = mode == 0 || mode == 2 || (mode == 1 && pulseInStep_);
+            nextShots_.push_back({solids_[i], wall->sentNo, wall->x, !seen || sideways || !acted});
+        }
     }
+    std::sort(nextShots_.begin(), nextShots_.end(),
+              [](const Shot& a, const Shot& b) { return a.wall.get() < b.wall.get(); });
 }
 
 void PlayOracles::overlapsOf(const tessel::Entity& body, bool player) {
@@ -69,7 +90,9 @@ void PlayOracles::reset() {
     world_ = nullptr;
     bodies_.clear();
     pairs_.clear();
+    shots_.clear();
     stuck_.reset();
+    pulseInStep_ = TheWorld::strobeState;
 }
 
 const char* PlayOracles::report(const char* format, ...) {
@@ -128,9 +151,13 @@ const char* PlayOracles::afterStep(int step, const Keys& keys) {
     });
     bodies_.swap(nextBodies_);
     pairs_.swap(nextPairs_);
+    shots_.swap(nextShots_);
     solids_.clear();
 
     checkStuck(step, keys);
+    // The strobe turns at the end of a step: what it is now, the next step
+    // runs with.
+    pulseInStep_ = TheWorld::strobeState;
     return seen_;
 }
 
@@ -140,21 +167,23 @@ const char* PlayOracles::checkView(int step) {
     return report("view not finite: step %d, the camera at %g %g", step, cam->x, cam->y);
 }
 
-namespace {
-
 // Movers whose own rules let a body be inside them, known limits of what a
 // level file can make (docs/ARCHITECTURE.md "Known limits"): a moving spike
 // runs through a monster sideways, and a spike in a strobe mode that never
-// touches bodies (3, or none of the game's) through everything; a one-shot
-// wall has no side push, so a body a gun drops one over at its mouth rides
-// inside it until the wall is gone.
-bool passesThrough(const tessel::Entity& body, const tessel::Entity& solid) {
+// touches bodies (3, or none of the game's) through everything. A one-shot
+// wall has no side push: moving sideways it passes through a body in its
+// way, one a gun drops over a body at its mouth holds it, and one that
+// touches no body this step (mode 1 between pulses) passes through any; a
+// body inside one that moves only up or down, or a still one, while it
+// acts got there some other way.
+bool PlayOracles::passesThrough(const tessel::Entity& body, const tessel::Entity& solid) const {
     if (const auto* spike = dynamic_cast<const MovingSpike*>(&solid))
         return dynamic_cast<const TheMonster*>(&body) || spike->strobeMode < 0 || spike->strobeMode > 2;
-    return dynamic_cast<const OneShotWall*>(&solid) != nullptr;
+    if (!dynamic_cast<const OneShotWall*>(&solid)) return false;
+    auto it = std::lower_bound(nextShots_.begin(), nextShots_.end(), &solid,
+                               [](const Shot& s, const tessel::Entity* e) { return s.wall.get() < e; });
+    return it != nextShots_.end() && it->wall.get() == &solid && it->passes;
 }
-
-}  // namespace
 
 const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool player) {
     tessel::Entity& body = *held;
@@ -166,18 +195,25 @@ const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool
     const bool placed = !was || deaths != was->deaths ||
                         (player && body.x == TheWall::unstickX && body.y == TheWall::unstickY);
     overlapsOf(body, player);
+    const bool inSolid =
+        std::any_of(found_.begin(), found_.end(), [](const tessel::EntityPtr& e) { return e->collidable; });
+    // A body placed inside something solid cannot walk out, and whatever
+    // moves it on before it is ever free moves the level's doing along: it
+    // is excused for every solid until a step finds it inside none.
+    const bool placedInside = inSolid && (placed || (was && was->placedInside));
     const tessel::Entity* solid = nullptr;
     for (const auto& e : found_) {
         const Pair* p = pairBefore(&body, e.get());
         // An overlap keeps the judgement of the step it began in.
-        const bool counts = !placed && (p ? p->counts : e->collidable && !passesThrough(body, *e));
+        const bool counts =
+            !placed && !placedInside && (p ? p->counts : e->collidable && !passesThrough(body, *e));
         nextPairs_.push_back({held, e, counts});
         if (counts && e->collidable && !solid) solid = e.get();
     }
     const int runBefore = was ? was->run : 0;
     const bool spared = TheWorld::spared(modeOf(body));
     const int run = spared ? runBefore : (solid ? runBefore + 1 : 0);
-    nextBodies_.push_back({held, run, deaths});
+    nextBodies_.push_back({held, run, deaths, placedInside});
     longestInside_ = std::max(longestInside_, run);
     if (run != kInsideSteps + 1 || spared) return nullptr;
     return report("body inside a solid: step %d, %s at %g %g inside %s at %g %g for %d steps", step,

@@ -18,12 +18,23 @@
 // left out: a falling player sinks into one by rule. Only what is solid
 // now counts (a door shut on a body, which lets it out, is not).
 //
-// The rules put a body inside something solid in three ways that are not
+// The rules put a body inside something solid in four ways that are not
 // faults, and those overlaps are not counted:
 // - the level put it there: where a body first appears (its start, a gun's
 //   release point), where a player respawns and the fixed point a wall tile
 //   or plate moves a stuck player to; a body placed in a wall cannot walk
-//   out, and that is the level's doing;
+//   out, and that is the level's doing. Whatever moves it on before it is
+//   ever free (a block pushing it from one wall tile into the next) is too:
+//   a body placed inside something solid is excused for every solid until
+//   the first step it is inside nothing solid to it;
+// - a mover's own rule lets it through the body: a moving spike running
+//   sideways through a monster, a spike in a strobe mode that never touches
+//   bodies through anything, and a one-shot wall, which has no side push,
+//   through a body in its way while it moves sideways, or over one it is
+//   dropped on by a gun (an overlap that begins in the step the wall
+//   appears), or through anything in a step it touches no body (mode 1
+//   between pulses); an overlap that begins while the wall moves only up
+//   or down, or stands still, and acts, counts;
 // - it came in while the thing was not solid and the thing turned solid
 //   around it: a check gate that closes when the main player's mode changes
 //   holds a body that walked through while it was open, until the mode
@@ -36,6 +47,7 @@
 // in a body it does not crush) is a finding.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,7 +130,22 @@ private:
         tessel::EntityPtr body;
         int run = 0;
         int deaths = 0;
+        // Placed inside something solid and not free since: nothing it is
+        // inside counts.
+        bool placedInside = false;
     };
+    // A one-shot wall as last seen; `sentNo` tells a wall sent again from
+    // the spares from the one it was.
+    struct Shot {
+        tessel::EntityPtr wall;
+        std::uint64_t sentNo = 0;
+        double x = 0;
+        // An overlap beginning this step is the wall's own doing: it is new,
+        // moved sideways or touched no body this step.
+        bool passes = false;
+    };
+    // Whether the step being judged ran on a strobe pulse.
+    bool pulseInStep_ = true;
 
     // Writes the step's finding, unless it has one already; returns it.
     const char* report(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -131,13 +158,18 @@ private:
     // keep it in.
     bool excused(const tessel::Entity& body);
     // The step's solids, every type once; those only a player stops at last.
+    // Also what the one-shot walls among them did this step, into nextShots_.
     void gatherSolids(tessel::World& world);
+    // Whether an overlap of `body` with `solid` beginning this step is one a
+    // mover's own rule makes.
+    bool passesThrough(const tessel::Entity& body, const tessel::Entity& solid) const;
     // What of them overlaps `body`, solid now or not, into found_.
     void overlapsOf(const tessel::Entity& body, bool player);
 
     tessel::World* world_ = nullptr;
     std::vector<Body> bodies_, nextBodies_;
     std::vector<Pair> pairs_, nextPairs_;
+    std::vector<Shot> shots_, nextShots_;
     std::vector<tessel::EntityPtr> found_, monsters_, solids_;
     std::size_t playerOnlyFrom_ = 0;
     longplay::StuckCheck stuck_;
