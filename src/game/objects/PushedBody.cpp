@@ -188,10 +188,12 @@ int deathsOf(const tessel::Entity& body) {
 
 tessel::EntityPtr ptrOf(tessel::Entity& e) { return std::static_pointer_cast<tessel::Entity>(e.shared_from_this()); }
 
-// A body left inside a block, to be seen to at the step's end.
+// A body left inside a block, to be seen to at the step's end. Not owned: a
+// list left over (a block updated outside a world's step) must keep nothing
+// alive.
 struct Pending {
-    tessel::EntityPtr body;
-    tessel::EntityPtr block;
+    std::weak_ptr<tessel::Entity> body;
+    std::weak_ptr<tessel::Entity> block;
     // What the push meant to move it and could not.
     double restX = 0;
     double restY = 0;
@@ -212,7 +214,7 @@ std::vector<Pending> pending = [] {
 
 void leave(tessel::Entity& body, tessel::Entity& block, double restX, double restY, bool pinned) {
     for (Pending& p : pending) {
-        if (p.body.get() != &body || p.block.get() != &block) continue;
+        if (p.body.lock().get() != &body || p.block.lock().get() != &block) continue;
         // Pinned by the push outweighs merely found inside.
         if (pinned && !p.pinned) p = {p.body, p.block, restX, restY, p.deaths, true};
         return;
@@ -261,8 +263,10 @@ bool outOf(tessel::Entity& body, const tessel::Entity& block) {
 }
 
 void resolve(const Pending& p, tessel::World& world) {
-    tessel::Entity& body = *p.body;
-    const tessel::Entity& block = *p.block;
+    const tessel::EntityPtr heldBody = p.body.lock(), heldBlock = p.block.lock();
+    if (!heldBody || !heldBlock) return;
+    tessel::Entity& body = *heldBody;
+    const tessel::Entity& block = *heldBlock;
     if (body.getWorld() != &world || deathsOf(body) != p.deaths) return;
     // A block gone or no longer solid holds nothing.
     if (block.getWorld() != &world || !block.collidable) return;
