@@ -214,7 +214,7 @@ TEST_F(BlockSpeedLoader, EveryBlockSpeedIsHeldToTheBoundAndARefusalIsOneLine) {
     }
 }
 
-TEST_F(BlockSpeedLoader, ANodeWithSeveralRefusedSpeedsLogsEachInAttributeOrder) {
+TEST_F(BlockSpeedLoader, ANodeWithSeveralRefusedSpeedsLogsEachInTheOrderTheLoaderReadsThem) {
     // Attribute order in the file is not the order of the lines.
     auto all = load(R"(<movingWallGun gunSpeed="-99" speedY="1e999" x="-45" speedX="31" y="0x20"
                          gunEndX="-1" rangeX="1" rangeY="1"/>

@@ -695,7 +695,7 @@ TEST(PlayOracles, QuietOnTheShippedLevelsAndTheSeeds) {
 }
 
 // What a level file can make that the oracles leave alone, each a limit
-// written down in docs/ARCHITECTURE.md: a moving spike running sideways
+// of the movers' own rules: a moving spike running sideways
 // through a monster (its own rule), a spike in a strobe mode that never
 // touches bodies, a gun's wall dropped over a player at its mouth, and a
 // gun's wall moving sideways through a player in its way, far from the

@@ -168,9 +168,9 @@ const char* PlayOracles::checkView(int step) {
 }
 
 // Movers whose own rules let a body be inside them, known limits of what a
-// level file can make (docs/ARCHITECTURE.md "Known limits"): a moving spike
-// runs through a monster sideways, and a spike in a strobe mode that never
-// touches bodies (3, or none of the game's) through everything. A one-shot
+// level file can make: a moving spike runs through a monster sideways, and
+// a spike in a strobe mode that never touches bodies (3, or none of the
+// game's) through everything. A one-shot
 // wall has no side push: moving sideways it passes through a body in its
 // way, one a gun drops over a body at its mouth holds it, and one that
 // touches no body this step (mode 1 between pulses) passes through any; a

@@ -360,16 +360,26 @@ void Bodies::settleOne(const Held& held) {
     if (overlap(boxOf(body), boxOf(block_))) leave(body, block_, toX - stop.x, toY - stop.y, true);
 }
 
-void leaveNoneInside(tessel::Entity& block, const std::string& type) {
+void leaveNoneInside(tessel::Entity& block, const std::string& type, double movedY) {
     inside.clear();
     block.collideInto(type, block.x, block.y, inside);
+    const Box k = boxOf(block);
+    const double blockMiddle = (k.top + k.bottom) / 2;
     for (const tessel::EntityPtr& body : inside) {
         if (!dynamic_cast<ThePlayer*>(body.get()) && !dynamic_cast<TheMonster*>(body.get())) continue;
         // Only what the body cannot be in: a monster walks through monster
         // guns, and comes out of one when it is released.
         const tessel::Types& solid = solidsOf(*body);
         if (std::find(solid.begin(), solid.end(), block.getType()) == solid.end()) continue;
-        if (overlap(boxOf(*body), boxOf(block))) leave(*body, block, 0, 0, false);
+        const Box b = boxOf(*body);
+        if (!overlap(b, k)) continue;
+        // The procedure pushes one body of a type along the block's rise or
+        // fall; another one it ran into that way (a second monster under a
+        // sinking block) is pushed as that one is, and pinned as it is.
+        const double bodyMiddle = (b.top + b.bottom) / 2;
+        const bool ahead = (movedY > 0 && bodyMiddle > blockMiddle) || (movedY < 0 && bodyMiddle < blockMiddle);
+        if (ahead) leave(*body, block, 0, movedY, true);
+        else leave(*body, block, 0, 0, false);
     }
     inside.clear();
 }

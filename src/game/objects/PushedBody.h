@@ -72,8 +72,11 @@ private:
 // it: each one still overlapping it (a body it passed over by a pixel, one
 // that respawned in its way, one its fractional step left a hair inside) is
 // put out of it at the step's end, by the shortest way that is free, or
-// crushed when none is.
-void leaveNoneInside(tessel::Entity& block, const std::string& type);
+// crushed when none is. A body that lies ahead of the block's rise or fall
+// this step (`movedY`, what it really moved) is pushed along by it instead,
+// as the procedure pushes the one body of a type it acts on, and is pinned
+// when that push is not free by the step's end.
+void leaveNoneInside(tessel::Entity& block, const std::string& type, double movedY);
 
 // The end of a step, once every block of `world` has moved: each body a push
 // left inside its block first makes the rest of that push, now that the

@@ -693,6 +693,62 @@ TEST_F(MovingWallLevel, BlocksClosingAtUnequalSpeedsCrushTheBodyNeverHoldIt) {
     }
 }
 
+// The contact procedure acts on the first body of a type it finds; another
+// one the block runs into as it rises or falls is pushed as that one is.
+// Two bodies under a block coming down onto the floor are both crushed, not
+// one crushed and the other slid out sideways; two players carried down a
+// lift between two blocks both live.
+TEST_F(MovingWallLevel, EveryBodyInABlocksRiseOrFallIsPushedAsTheFirstOneIs) {
+    for (bool monsters : {false, true}) {
+        SCOPED_TRACE(monsters ? "two monsters" : "a player and its mirror");
+        world->removeAll();
+        settle();
+        TheWorld::player.reset();
+        TheWorld::playerMirror.reset();
+        TheWorld::monsterCount = 2;
+        for (int cx = 4; cx <= 16; ++cx) place(std::make_shared<TheWall>(cx, 10, 8));
+        auto block = wall(10, 8, 0, 0, 1, 5);  // from y 240 down onto the floor at 300
+        std::vector<std::shared_ptr<tessel::Entity>> bodies;
+        if (monsters) {
+            bodies = {monster(301, 279), monster(301, 279)};
+        } else {
+            bodies = {player(308, 274), player(308, 274, 0, true)};
+        }
+        auto gone = [&](const std::shared_ptr<tessel::Entity>& b) {
+            auto* p = dynamic_cast<ThePlayer*>(b.get());
+            return p ? p->deaths > 0 : !b->getWorld();
+        };
+        const double x0 = bodies[0]->x;
+        for (int i = 0; i < 20 && !(gone(bodies[0]) && gone(bodies[1])); ++i) {
+            step();
+            for (const auto& b : bodies) {
+                if (gone(b)) continue;
+                ASSERT_FALSE(b->collideWith(block, b->x, b->y)) << "inside after step " << i + 1;
+                EXPECT_EQ(b->x, x0) << "slid out sideways at step " << i + 1;
+            }
+        }
+        EXPECT_TRUE(gone(bodies[0]) && gone(bodies[1])) << "both crushed";
+    }
+    // Down a lift: the upper block sinks onto both players, the lower one
+    // sinks away later in the step.
+    world->removeAll();
+    settle();
+    TheWorld::player.reset();
+    TheWorld::playerMirror.reset();
+    auto upper = wall(10, 6, 0, 0, 4, 5);  // from y 180
+    auto lower = wall(10, 6, 0, 0, 4, 5);
+    lower->y = lower->initPosY = 240;  // one tile below it
+    auto p = player(308, 240 - 26), mirror = player(308, 240 - 26, 0, true);
+    for (int i = 0; i < 200; ++i) {
+        step();
+        for (const auto& b : {p, mirror}) {
+            ASSERT_EQ(b->deaths, 0) << "crushed at step " << i + 1;
+            ASSERT_FALSE(b->collideWith(upper, b->x, b->y)) << "inside at step " << i + 1;
+            ASSERT_FALSE(b->collideWith(lower, b->x, b->y)) << "inside at step " << i + 1;
+        }
+    }
+}
+
 // A body that stood inside something solid and that a block pushes deeper
 // in is freed or crushed, never held there; a push that frees it stands.
 TEST_F(MovingWallLevel, ABodyPushedDeeperIntoWhatItStoodInIsCrushedAndOneFreedKeepsThePush) {
@@ -803,9 +859,16 @@ TEST_F(MovingWallLevel, APlayerRespawnedInABlocksWayIsPutOutOfItAtOnce) {
             p->killPlayer();
             ASSERT_EQ(p->x, 0);
             ASSERT_TRUE(p->collideWith(b, p->x, p->y)) << "respawned inside the block";
+            const int deaths = p->deaths;
+            step();
+            // Out by the nearer of the block's sides, alive: no further than
+            // the block and the body are wide together.
+            EXPECT_EQ(p->deaths, deaths);
+            EXPECT_LT(std::abs(p->x), 30 + 13);
+            EXPECT_EQ(p->y, 0);
             for (int i = 0; i < 100; ++i) {
-                step();
                 ASSERT_FALSE(p->collideWith(b, p->x, p->y)) << "inside the block after step " << i + 1;
+                step();
             }
         }
     }
