@@ -20,6 +20,7 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/CheckGate.h"
+#include "game/objects/MovingSpike.h"
 #include "game/objects/OneShotWall.h"
 #include "game/objects/SentOut.h"
 #include "game/objects/TheMonster.h"
@@ -491,6 +492,52 @@ TEST(PlayOracles, AOneShotWallExcusesOnlyWhatItsOwnMovesMake) {
         EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const std::string& f) {
             return f.find(found) != f.npos && f.find("inside OneShotWall at ") != f.npos;
         })) << joined(seen);
+    }
+}
+
+// A moving spike in strobe mode 1 touches bodies on pulses only: between
+// them it moves through a player, and kills it at the next pulse. That is
+// its own rule, not a finding; the same spike in mode 0 pushes or kills at
+// once, and a player a hand keeps inside it is found.
+TEST(PlayOracles, AModeOneSpikeBetweenPulsesIsNoFinding) {
+    const std::vector<std::string> room = {"11111111111111111111", "10000000000000000001", "10000000000000000001",
+                                           "10000000000000000001", "10000000000000000001", "10000000000000000001",
+                                           "11111111111111111111"};
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(::testing::Message() << "spike mode " << mode);
+        FuzzPlay game;
+        // Sideways over the middle of the room, clear of the floor and the
+        // player's start.
+        ASSERT_TRUE(game.load(levelOf(
+            R"(<thePlayer x="30" y="150" strobeMode="0" layer="5" isMirror="False"/>
+<movingSpike x="240" y="60" rangeX="6" speedX="1" rangeY="0" speedY="0" dirX="0" dirY="0" strobe=")" +
+                std::to_string(mode) + R"(" spikeDir="1" layer="7" switchID="-1"/>)",
+            room)));
+        tessel::EntityPtr spike;
+        int run = 0, longest = 0;
+        game.hand([&](int step) {
+            if (!spike) spike = game.level().classFirst(MovingSpike::staticClassInfo());
+            const auto& p = TheWorld::player;
+            if (!spike || !p) return;
+            const auto under = solidsUnder(*p);
+            const bool inside = std::find(under.begin(), under.end(), spike) != under.end();
+            run = inside ? run + 1 : 0;
+            longest = std::max(longest, run);
+            // From step 40 on, put back into the spike whenever it is out,
+            // and only in a step between pulses.
+            if (step < 40 || inside || TheWorld::strobeState) return;
+            p->x = spike->x + 8;
+            p->y = spike->y + 2;
+            p->ySpeed = 0;
+        });
+        const auto seen = game.play();
+        ASSERT_TRUE(spike);
+        if (mode == 1) {
+            EXPECT_GT(longest, PlayOracles::kInsideSteps) << "held inside between pulses";
+            EXPECT_TRUE(seen.empty()) << joined(seen);
+        } else {
+            EXPECT_TRUE(mentions(seen, "inside MovingSpike at ")) << joined(seen);
+        }
     }
 }
 

@@ -168,9 +168,10 @@ const char* PlayOracles::checkView(int step) {
 }
 
 // Movers whose own rules let a body be inside them, known limits of what a
-// level file can make: a moving spike runs through a monster sideways, and
-// a spike in a strobe mode that never touches bodies (3, or none of the
-// game's) through everything. A one-shot
+// level file can make: a moving spike runs through a monster sideways, a
+// spike in a strobe mode that never touches bodies (3, or none of the
+// game's) through everything, and one in mode 1, which touches bodies on
+// pulses only, through anything between them. A one-shot
 // wall has no side push: moving sideways it passes through a body in its
 // way, one a gun drops over a body at its mouth holds it, and one that
 // touches no body this step (mode 1 between pulses) passes through any; a
@@ -178,7 +179,8 @@ const char* PlayOracles::checkView(int step) {
 // acts got there some other way.
 bool PlayOracles::passesThrough(const tessel::Entity& body, const tessel::Entity& solid) const {
     if (const auto* spike = dynamic_cast<const MovingSpike*>(&solid))
-        return dynamic_cast<const TheMonster*>(&body) || spike->strobeMode < 0 || spike->strobeMode > 2;
+        return dynamic_cast<const TheMonster*>(&body) || spike->strobeMode < 0 || spike->strobeMode > 2 ||
+               (spike->strobeMode == 1 && !pulseInStep_);
     if (!dynamic_cast<const OneShotWall*>(&solid)) return false;
     auto it = std::lower_bound(nextShots_.begin(), nextShots_.end(), &solid,
                                [](const Shot& s, const tessel::Entity* e) { return s.wall.get() < e; });

@@ -29,8 +29,9 @@
 //   the first step it is inside nothing solid to it;
 // - a mover's own rule lets it through the body: a moving spike running
 //   sideways through a monster, a spike in a strobe mode that never touches
-//   bodies through anything, and a one-shot wall, which has no side push,
-//   through a body in its way while it moves sideways, or over one it is
+//   bodies through anything, a spike in mode 1 through anything between
+//   pulses, and a one-shot wall, which has no side push, through a body in
+//   its way while it moves sideways, or over one it is
 //   dropped on by a gun (an overlap that begins in the step the wall
 //   appears), or through anything in a step it touches no body (mode 1
 //   between pulses); an overlap that begins while the wall moves only up
