@@ -51,26 +51,7 @@ std::vector<std::string> logLines() {
 
 bool sameSpeed(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-struct BlockSpeedLoader : ::testing::Test {
-    void SetUp() override {
-        TSL::resetAll();
-        tessel::utils::Input::resetAll();
-        TheWorld::resetStatics();
-    }
-    void TearDown() override {
-        TheWorld::resetStatics();
-        TSL::resetAll();
-    }
-
-    // The entities the nodes make, in add order; the log holds only what
-    // loading them wrote.
-    std::vector<EntityPtr> load(const std::string& entities) {
-        world = std::make_shared<TheWorld>(0);
-        TSL::getConsole()->LOG.clear();
-        world->loadLevel(bytesOf("<l width=\"30\" height=\"30\"><Entities>" + entities + "</Entities></l>"));
-        return linkedInAddOrder(*world);
-    }
-
+struct BlockSpeedLoader : loadertest::LevelStatics {
     // The one block among what a level made.
     static EntityPtr blockIn(const std::vector<EntityPtr>& all) {
         EntityPtr found;
@@ -92,7 +73,6 @@ struct BlockSpeedLoader : ::testing::Test {
         return out;
     }
 
-    std::shared_ptr<TheWorld> world;
 };
 
 // One attribute that moves a block, and every speed the made object keeps
@@ -178,7 +158,7 @@ TEST_F(BlockSpeedLoader, EveryBlockSpeedIsHeldToTheBoundAndARefusalIsOneLine) {
         // What the object keeps without the attribute: a speed that is no
         // number must give the same.
         const std::string node = std::string("<") + attr.kind + R"( x="575" y="965" )" + attr.rest;
-        auto bare = blockIn(load(node + "/>"));
+        auto bare = blockIn(loadEntities(node + "/>"));
         ASSERT_NE(bare, nullptr);
         const std::vector<double> absent = attr.kept(bare);
         ASSERT_FALSE(absent.empty());
@@ -186,7 +166,7 @@ TEST_F(BlockSpeedLoader, EveryBlockSpeedIsHeldToTheBoundAndARefusalIsOneLine) {
 
         for (const SpeedValue& v : kSpeedValues) {
             SCOPED_TRACE(std::string(attr.kind) + " " + attr.attribute + "=\"" + v.text + "\"");
-            auto all = load(node + " " + attr.attribute + "=\"" + v.text + "\"/>" +
+            auto all = loadEntities(node + " " + attr.attribute + "=\"" + v.text + "\"/>" +
                             R"(<theLadder x="60" y="0"/>)");
             // The level loads on: the block, and the kind made after it.
             auto ladders = ofType<TheLadder>(all);
@@ -216,7 +196,7 @@ TEST_F(BlockSpeedLoader, EveryBlockSpeedIsHeldToTheBoundAndARefusalIsOneLine) {
 
 TEST_F(BlockSpeedLoader, ANodeWithSeveralRefusedSpeedsLogsEachInTheOrderTheLoaderReadsThem) {
     // Attribute order in the file is not the order of the lines.
-    auto all = load(R"(<movingWallGun gunSpeed="-99" speedY="1e999" x="-45" speedX="31" y="0x20"
+    auto all = loadEntities(R"(<movingWallGun gunSpeed="-99" speedY="1e999" x="-45" speedX="31" y="0x20"
                          gunEndX="-1" rangeX="1" rangeY="1"/>
                        <movingWall speedY="-40" speedX="40" x="90" y="30" rangeX="1" rangeY="1"/>)");
     auto gun = ofType<MovingWallGun>(all);
@@ -239,7 +219,7 @@ TEST_F(BlockSpeedLoader, ANodeWithSeveralRefusedSpeedsLogsEachInTheOrderTheLoade
 }
 
 TEST_F(BlockSpeedLoader, ShotAndMonsterSpeedsAreNotBlockSpeeds) {
-    auto all = load(R"(<projectileGun x="0" y="0" spawnRate="40" endX="4" speed="5000"/>
+    auto all = loadEntities(R"(<projectileGun x="0" y="0" spawnRate="40" endX="4" speed="5000"/>
                        <movingProjectileGun x="30" y="0" spawnRate="40" endX="4" speed="-5000" gunEndX="1"
                          gunSpeed="2"/>
                        <movingMonsterGun x="60" y="0" monsterSpeed="5000" gunEndY="1" gunSpeed="2"/>)");

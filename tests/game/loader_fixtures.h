@@ -18,7 +18,10 @@
 #include "game/Assets.h"
 #include "game/TheWorld.h"
 #include "tessel/Entity.h"
+#include "tessel/TSL.h"
 #include "tessel/World.h"
+#include "tessel/debug/Console.h"
+#include "tessel/utils/Input.h"
 
 namespace loadertest {
 
@@ -79,5 +82,31 @@ inline std::vector<tessel::EntityPtr> linkedInAddOrder(tessel::World& w) {
     w.getAll(all);
     return std::vector<tessel::EntityPtr>(all.rbegin(), all.rend());
 }
+
+// Each test starts and ends with the engine and the level statics as a new
+// game has them; `loadEntities` reads a one-tile level of the given nodes
+// into a fresh `world`.
+struct LevelStatics : ::testing::Test {
+    void SetUp() override {
+        tessel::TSL::resetAll();
+        tessel::utils::Input::resetAll();
+        TheWorld::resetStatics();
+    }
+    void TearDown() override {
+        TheWorld::resetStatics();
+        tessel::TSL::resetAll();
+    }
+
+    // The entities the nodes make, in add order; the console's log then
+    // holds only what loading them wrote.
+    std::vector<tessel::EntityPtr> loadEntities(const std::string& entities) {
+        world = std::make_shared<TheWorld>(0);
+        tessel::TSL::getConsole()->LOG.clear();
+        world->loadLevel(bytesOf("<l width=\"30\" height=\"30\"><Entities>" + entities + "</Entities></l>"));
+        return linkedInAddOrder(*world);
+    }
+
+    std::shared_ptr<TheWorld> world;
+};
 
 }  // namespace loadertest

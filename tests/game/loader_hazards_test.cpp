@@ -27,22 +27,8 @@ using tessel::TSL;
 
 namespace {
 
-struct HazardLoader : ::testing::Test {
-    void SetUp() override {
-        TSL::resetAll();
-        tessel::utils::Input::resetAll();
-        TheWorld::resetStatics();
-    }
-    void TearDown() override {
-        TheWorld::resetStatics();
-        TSL::resetAll();
-    }
-
-    std::vector<EntityPtr> load(const std::string& entities) {
-        world = std::make_shared<TheWorld>(0);
-        world->loadLevel(bytesOf("<l width=\"30\" height=\"30\"><Entities>" + entities + "</Entities></l>"));
-        return linkedInAddOrder(*world);
-    }
+struct HazardLoader : loadertest::LevelStatics {
+    std::vector<EntityPtr> load(const std::string& entities) { return loadEntities(entities); }
 
     template <class T>
     std::shared_ptr<T> only(const std::vector<EntityPtr>& all) {
@@ -56,7 +42,6 @@ struct HazardLoader : ::testing::Test {
         return found;
     }
 
-    std::shared_ptr<TheWorld> world;
 };
 
 TEST_F(HazardLoader, KindsComeInTableOrderAndRegisterBySwitchId) {

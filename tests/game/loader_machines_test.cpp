@@ -33,27 +33,13 @@ using tessel::TSL;
 
 namespace {
 
-struct MachineLoader : ::testing::Test {
-    void SetUp() override {
-        TSL::resetAll();
-        tessel::utils::Input::resetAll();
-        TheWorld::resetStatics();
-    }
-    void TearDown() override {
-        TheWorld::resetStatics();
-        TSL::resetAll();
-    }
-
+struct MachineLoader : loadertest::LevelStatics {
     // The entities a level text makes, less the strobe display and effect.
     std::vector<EntityPtr> load(const std::string& entities) {
-        world = std::make_shared<TheWorld>(0);
-        world->loadLevel(bytesOf("<l width=\"30\" height=\"30\"><Entities>" + entities +
-                                 "</Entities></l>"));
-        auto all = linkedInAddOrder(*world);
+        auto all = loadEntities(entities);
         return std::vector<EntityPtr>(all.begin() + 1, all.end() - 1);
     }
 
-    std::shared_ptr<TheWorld> world;
 };
 
 TEST_F(MachineLoader, MovingWallTakesItsAttributesInOrder) {

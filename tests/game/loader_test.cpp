@@ -35,17 +35,7 @@ using tessel::TSL;
 
 namespace {
 
-struct LoaderTest : ::testing::Test {
-    void SetUp() override {
-        TSL::resetAll();
-        tessel::utils::Input::resetAll();
-        TheWorld::resetStatics();
-    }
-    void TearDown() override {
-        TheWorld::resetStatics();
-        TSL::resetAll();
-    }
-
+struct LoaderTest : loadertest::LevelStatics {
     // A fresh level world (nothing loaded) that then reads `bytes`.
     std::shared_ptr<TheWorld> load(const std::vector<uint8_t>& bytes) {
         auto w = std::make_shared<TheWorld>(0);

@@ -92,12 +92,7 @@ void MovingSpike::update() {
     if (initPosY >= y) moveY = moveSpeedY / scale;
     else if (initPosY + moveRangeY * tile <= y) moveY = -(moveSpeedY / scale);
 
-    movedY_ = moveY;
-    if (objState && (strobeMode != 2 || pulse)) {
-        const double fromY = y;
-        moveBy(moveX, moveY);
-        movedY_ = y - fromY;
-    }
+    movedY_ = objState && (strobeMode != 2 || pulse) ? pushed::moveBlock(*this, moveX, moveY).y : moveY;
 
     // A mode-2 spike, frozen between pulses, acts on the pulse as a static
     // mode-2 spike does; modes past 2 never act.

@@ -99,17 +99,13 @@ bool MovingWall::pulseGateOpen() const { return strobeMode != 2 || TheWorld::str
 
 void MovingWall::moveAlong() {
     movedNow_ = objState && movesNow();
-    if (!movedNow_) return;
-    const double fromX = x, fromY = y;
     // No solid type: nothing stops the block, so no pixel walk happens here.
-    moveBy(moveX, moveY);
-    movedX_ = x - fromX;
-    movedY_ = y - fromY;
+    moved_ = movedNow_ ? pushed::moveBlock(*this, moveX, moveY) : pushed::Moved{};
 }
 
-double MovingWall::pushX() const { return movedNow_ ? movedX_ : moveX; }
+double MovingWall::pushX() const { return movedNow_ ? moved_.x : moveX; }
 
-double MovingWall::pushY() const { return movedNow_ ? movedY_ : moveY; }
+double MovingWall::pushY() const { return movedNow_ ? moved_.y : moveY; }
 
 MovingWall::Body MovingWall::bodyOf(const tessel::EntityPtr& hit) {
     Body b;
@@ -161,7 +157,7 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
     Body rider = bodyOf(collide(type, x, y - 1));
     if (!rider) {
         moved.settle();
-        pushed::leaveNoneInside(*this, type, movedNow_ ? movedY_ : 0);
+        pushed::leaveNoneInside(*this, type, moved_.y);
         return;
     }
     // 4: the sinking test again, applied to the body found on top.
@@ -195,7 +191,7 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
     moved.settle();
     // A body the block ended over (a pixel into its top or bottom, where
     // the steps above do not look) is put out of it as the step ends.
-    pushed::leaveNoneInside(*this, type, movedNow_ ? movedY_ : 0);
+    pushed::leaveNoneInside(*this, type, moved_.y);
 }
 
 void MovingWall::toggleObj() { objState = !objState; }

@@ -104,8 +104,8 @@ protected:
     void carryRider(const std::string& type, pushed::Bodies& moved);
 
 private:
-    // Whether moveAlong moved the block this step, and by how much.
+    // Whether moveAlong moved the block this step, and by how much (nothing
+    // when it did not).
     bool movedNow_ = false;
-    double movedX_ = 0;
-    double movedY_ = 0;
+    pushed::Moved moved_;
 };

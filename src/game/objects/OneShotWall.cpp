@@ -144,12 +144,7 @@ void OneShotWall::update() {
     const double scale = 1.0 / TheWorld::timeRate;
     moveX = speedHoldX / scale;
     moveY = speedHoldY / scale;
-    movedY_ = moveY;
-    if (strobeMode != 2 || pulse) {
-        const double fromY = y;
-        moveBy(moveX, moveY);
-        movedY_ = y - fromY;
-    }
+    movedY_ = strobeMode != 2 || pulse ? pushed::moveBlock(*this, moveX, moveY).y : moveY;
 
     if (strobeMode == 0 || strobeMode == 2 || (strobeMode == 1 && pulse)) {
         collisionCheck();

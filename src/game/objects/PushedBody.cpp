@@ -360,6 +360,12 @@ void Bodies::settleOne(const Held& held) {
     if (overlap(boxOf(body), boxOf(block_))) leave(body, block_, toX - stop.x, toY - stop.y, true);
 }
 
+Moved moveBlock(tessel::Entity& block, double dx, double dy) {
+    const double fromX = block.x, fromY = block.y;
+    block.moveBy(dx, dy);
+    return {block.x - fromX, block.y - fromY};
+}
+
 void leaveNoneInside(tessel::Entity& block, const std::string& type, double movedY) {
     inside.clear();
     block.collideInto(type, block.x, block.y, inside);

@@ -68,6 +68,15 @@ private:
     std::size_t count_ = 0;
 };
 
+// A block's own move by (dx, dy): whole pixels, its fractions carried,
+// nothing stopping it. What it really moved is what its pushes move a body
+// inside it by, so that a slow block leaves none a fraction inside.
+struct Moved {
+    double x = 0;
+    double y = 0;
+};
+Moved moveBlock(tessel::Entity& block, double dx, double dy);
+
 // A block whose contact procedure is done leaves no body of `type` inside
 // it: each one still overlapping it (a body it passed over by a pixel, one
 // that respawned in its way, one its fractional step left a hair inside) is

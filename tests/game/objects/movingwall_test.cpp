@@ -25,6 +25,20 @@ bool overlapsX(const tessel::Entity& a, const tessel::Entity& b) {
 }
 
 struct MovingWallLevel : BlockLevel {
+    // Nothing in the world, no player registered, `monsters` counted alive:
+    // a room for the next case of a table.
+    void emptyRoom(int monsters = 0) {
+        world->removeAll();
+        settle();
+        TheWorld::player.reset();
+        TheWorld::playerMirror.reset();
+        TheWorld::monsterCount = monsters;
+    }
+    // Wall tiles along row `cy`, from column `from` to `to`.
+    void tileRow(int from, int to, int cy) {
+        for (int cx = from; cx <= to; ++cx) place(std::make_shared<TheWall>(cx, cy, 8));
+    }
+
     std::shared_ptr<MovingWall> wall(int cx, int cy, int rangeX, double speedX, int rangeY,
                                      double speedY, int dirX = 0, int dirY = 0, int mode = 0) {
         return place(std::make_shared<MovingWall>(cx, cy, rangeX, speedX, rangeY, speedY, dirX,
@@ -330,10 +344,7 @@ TEST_F(MovingWallLevel, ABodyPinnedAgainstAWallAtAnySpeedIsCrushedNeverLeftInsid
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(sideNames[c.side]) + (c.monster ? ", monster" : ", player") +
                          ", speed " + std::to_string(speed));
-            world->removeAll();
-            settle();
-            TheWorld::player.reset();
-            TheWorld::monsterCount = 1;
+            emptyRoom(1);
             std::vector<std::shared_ptr<TheWall>> walls;
             auto tile = [&](int cx, int cy) { walls.push_back(place(std::make_shared<TheWall>(cx, cy, 8))); };
             const double w = c.monster ? 28 : 13, h = c.monster ? 21 : 26;
@@ -491,11 +502,8 @@ TEST_F(MovingWallLevel, ABodyIsPushedUpToAnythingSolidToItNeverIntoIt) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(pusher.what) + " at " + std::to_string(pusher.speed) + " into " +
                          names[c.thing] + (c.monster ? ", monster" : ", player"));
-            world->removeAll();
-            settle();
-            TheWorld::player.reset();
-            TheWorld::monsterCount = 1;
-            for (int cx = 2; cx <= 16; ++cx) place(std::make_shared<TheWall>(cx, 10, 8));
+            emptyRoom(1);
+            tileRow(2, 16, 10);
             // Whatever it is, its face is at x 330, over the floor at y 300.
             std::shared_ptr<tessel::Entity> thing;
             switch (c.thing) {
@@ -584,9 +592,7 @@ TEST_F(MovingWallLevel, TwoBlocksMovingTogetherCarryTheBodyBetweenThemAndNeverCr
                 SCOPED_TRACE(::testing::Message() << shape.what << ", speed " << speed
                                                   << (nearFirst ? ", the lower/left block listed first"
                                                                 : ", the upper/right block listed first"));
-                world->removeAll();
-                settle();
-                TheWorld::player.reset();
+                emptyRoom();
                 // The near block (lower, or left) starts at its near end, row
                 // 10 or column 10; the far one stands `gap` beyond its other
                 // side, on the same range.
@@ -632,9 +638,7 @@ TEST_F(MovingWallLevel, ASlowBlockPushesByWhatItReallyMovedAndLeavesNoBodyAFract
             const bool monsterRides = rig == 1, oneShot = rig == 2;
             SCOPED_TRACE(::testing::Message() << "rising at " << speed << (monsterRides ? ", monster" : ", player")
                                               << (oneShot ? " on a one-shot wall" : ""));
-            world->removeAll();
-            settle();
-            TheWorld::player.reset();
+            emptyRoom();
             // From row 13 up to row 10 (a one-shot wall a pixel lower, and
             // gone once it gets there).
             std::shared_ptr<tessel::Entity> block;
@@ -669,9 +673,7 @@ TEST_F(MovingWallLevel, ASlowBlockPushesByWhatItReallyMovedAndLeavesNoBodyAFract
 TEST_F(MovingWallLevel, BlocksClosingAtUnequalSpeedsCrushTheBodyNeverHoldIt) {
     for (bool risingFirst : {true, false}) {
         SCOPED_TRACE(risingFirst ? "the rising block listed first" : "the sinking block listed first");
-        world->removeAll();
-        settle();
-        TheWorld::player.reset();
+        emptyRoom();
         std::shared_ptr<MovingWall> rising, sinking;
         auto makeRising = [&] { rising = wall(10, 10, 0, 0, 3, 0.3, 0, 1); };  // from y 390 up
         auto makeSinking = [&] {
@@ -701,12 +703,8 @@ TEST_F(MovingWallLevel, BlocksClosingAtUnequalSpeedsCrushTheBodyNeverHoldIt) {
 TEST_F(MovingWallLevel, EveryBodyInABlocksRiseOrFallIsPushedAsTheFirstOneIs) {
     for (bool monsters : {false, true}) {
         SCOPED_TRACE(monsters ? "two monsters" : "a player and its mirror");
-        world->removeAll();
-        settle();
-        TheWorld::player.reset();
-        TheWorld::playerMirror.reset();
-        TheWorld::monsterCount = 2;
-        for (int cx = 4; cx <= 16; ++cx) place(std::make_shared<TheWall>(cx, 10, 8));
+        emptyRoom(2);
+        tileRow(4, 16, 10);
         auto block = wall(10, 8, 0, 0, 1, 5);  // from y 240 down onto the floor at 300
         std::vector<std::shared_ptr<tessel::Entity>> bodies;
         if (monsters) {
@@ -731,10 +729,7 @@ TEST_F(MovingWallLevel, EveryBodyInABlocksRiseOrFallIsPushedAsTheFirstOneIs) {
     }
     // Down a lift: the upper block sinks onto both players, the lower one
     // sinks away later in the step.
-    world->removeAll();
-    settle();
-    TheWorld::player.reset();
-    TheWorld::playerMirror.reset();
+    emptyRoom();
     auto upper = wall(10, 6, 0, 0, 4, 5);  // from y 180
     auto lower = wall(10, 6, 0, 0, 4, 5);
     lower->y = lower->initPosY = 240;  // one tile below it
@@ -765,10 +760,8 @@ TEST_F(MovingWallLevel, ABodyPushedDeeperIntoWhatItStoodInIsCrushedAndOneFreedKe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world->removeAll();
-        settle();
-        TheWorld::player.reset();
-        for (int cx = 4; cx <= 16; ++cx) place(std::make_shared<TheWall>(cx, 10, 8));
+        emptyRoom();
+        tileRow(4, 16, 10);
         place(std::make_shared<TheWall>(11, 9, 8));
         auto block = c.dirX == 0 ? wall(9, 9, 0, 5, 0, 0) : wall(12, 9, 0, 5, 0, 0);
         block->x = c.dirX == 0 ? c.bodyX - 30 : c.bodyX + 13;  // touching the body
@@ -804,12 +797,9 @@ TEST_F(MovingWallLevel, ABlockThatEndsOverABodyByAPixelLeavesItTouchingNotInside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world->removeAll();
-        settle();
-        TheWorld::player.reset();
-        TheWorld::monsterCount = 1;
+        emptyRoom(1);
         // Two tiles above a floor at y 300 (the block's bottom at y 240).
-        for (int cx = 0; cx <= 20; ++cx) place(std::make_shared<TheWall>(cx, 10, 8));
+        tileRow(0, 20, 10);
         auto block = wall(8, 7, 4, c.speedX, 2, c.speedY, c.dirX, c.dirY);
         block->initPosY = 210 - (c.dirY ? 60 : 0);
         block->y = 210;
@@ -844,9 +834,7 @@ TEST_F(MovingWallLevel, APlayerRespawnedInABlocksWayIsPutOutOfItAtOnce) {
     for (double speed : {1.0, 5.0}) {
         for (int dirX : {0, 1}) {
             SCOPED_TRACE(::testing::Message() << "speed " << speed << (dirX ? ", running left" : ", running right"));
-            world->removeAll();
-            settle();
-            TheWorld::player.reset();
+            emptyRoom();
             // The spawn point (0, 0) on a floor at y 26; a block runs along
             // the floor over it, from x -120 to 120.
             for (int cx = -8; cx <= 8; ++cx) block(30.0 * cx, 26, "wall");
