@@ -15,14 +15,19 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/TheWorld.h"
 #include "game/objects/CheckGate.h"
+#include "game/objects/DoorHori.h"
 #include "game/objects/MovingSpike.h"
+#include "game/objects/MovingWall.h"
 #include "game/objects/OneShotWall.h"
+#include "game/objects/PushedBody.h"
 #include "game/objects/SentOut.h"
+#include "game/objects/TheDoor.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "game/objects/TheWall.h"
@@ -42,6 +47,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using oracles::CrushRoom;
 using oracles::PlayOracles;
 using tessel::TSL;
 
@@ -108,6 +114,7 @@ public:
         return seen;
     }
     const PlayOracles& oracles() const { return oracles_; }
+    PlayOracles& oracles() { return oracles_; }
     const oracles::EntityGain& growth() const { return growth_; }
 
 private:
@@ -163,6 +170,32 @@ std::vector<uint8_t> levelOf(const std::string& entities, const std::vector<std:
                        std::to_string(30 * solids.size()) + "\"><Entities>\n" + entities + "\n</Entities><Solids>";
     for (std::size_t i = 0; i < solids.size(); ++i) text += (i ? "\n" : "") + solids[i];
     return bytesOf(text + "</Solids></level>");
+}
+
+// A box as a crush records it: left, top, width, height.
+struct Rect {
+    double left, top, width, height;
+};
+
+// A crush record as the game would write it: `body` (null: a monster since
+// gone) died at `at`, killed by `block` (null: one since gone) standing at
+// `blockAt` with the push (pushX, pushY).
+pushed::Crush crushOf(const tessel::EntityPtr& body, Rect at, const tessel::EntityPtr& block, Rect blockAt,
+                      double pushX, double pushY) {
+    pushed::Crush c;
+    c.body = body;
+    c.block = block;
+    c.left = at.left, c.top = at.top, c.width = at.width, c.height = at.height;
+    c.blockLeft = blockAt.left, c.blockTop = blockAt.top, c.blockWidth = blockAt.width,
+    c.blockHeight = blockAt.height;
+    c.pushX = pushX;
+    c.pushY = pushY;
+    return c;
+}
+
+std::string placeText(const std::optional<CrushRoom::Place>& p) {
+    if (!p) return "none";
+    return std::to_string(p->dx) + " " + std::to_string(p->dy);
 }
 
 }  // namespace
@@ -745,9 +778,10 @@ TEST(PlayOracles, QuietOnTheShippedLevelsAndTheSeeds) {
 // of the movers' own rules: a moving spike running sideways
 // through a monster (its own rule), a spike in a strobe mode that never
 // touches bodies, a gun's wall dropped over a player at its mouth, and a
-// gun's wall moving sideways through a player in its way, far from the
-// gun. The body is inside the mover for longer than the oracles allow
-// anything else, and nothing is found.
+// gun's wall in strobe mode 1 moving sideways through a player that walked
+// into its way: it touches the player on pulses only, carrying it along
+// on them but never out of it. The body is inside the mover for longer
+// than the oracles allow anything else, and nothing is found.
 TEST(PlayOracles, TheKnownLimitsAreNotFound) {
     for (const char* name :
          {"monster-in-movingspike", "player-in-movingspike-after-respawn", "player-in-oneshotwall",
@@ -773,5 +807,418 @@ TEST(PlayOracles, TheKnownLimitsAreNotFound) {
         const auto seen = game.play();
         EXPECT_TRUE(seen.empty()) << joined(seen);
         EXPECT_GT(longest, PlayOracles::kInsideSteps) << "the body was inside the mover only briefly";
+    }
+}
+
+// Room for a crushed body along the block's push, judged from hand-made
+// crush records in the room (floor at y 120, pillar x 150 to 180 from y 60)
+// with what each case adds: a door or a check gate at x 120 (the gate 4 px
+// thin), a moving wall standing still. The nearest free place that the body
+// could reach within the block's size either way along the push's axes, or
+// none: a true crush.
+TEST(PlayOracles, RoomAlongAPushIsAFreePlaceTheBodyCouldReach) {
+    const std::string door = R"(<theDoor x="120" y="60" layer="6" switchID="-1"/>)";
+    const std::string barringGate = R"(<CheckGate x="120" y="90" checkStrobe="1" strobe="0" layer="6"/>)";
+    const std::string openGate = R"(<CheckGate x="120" y="90" checkStrobe="0" strobe="0" layer="6"/>)";
+    auto still = [](int x, int y) {
+        return R"(<movingWall x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y) +
+               R"(" rangeX="0" speedX="0" rangeY="0" speedY="0" dirX="0" dirY="0" strobe="0" layer="7" switchID="-1"/>)";
+    };
+    enum class Door { None, Closed, ClosedLettingOut, Open };
+    struct Case {
+        const char* name;
+        std::string entities;
+        Door door;
+        bool monster;             // a monster since gone, else the player
+        Rect body, block;
+        double pushX, pushY;
+        bool blockIsTheStillWall;  // the record names the standing wall, at `block`
+        std::optional<CrushRoom::Place> room;
+    };
+    const Case cases[] = {
+        {"a block rising under the body, free just above", "", Door::None, false, {60, 64, 13, 26},
+         {55, 87, 30, 30}, 0, -3, false, CrushRoom::Place{0, -3}},
+        {"a block sinking onto the body on the floor", "", Door::None, false, {60, 94, 13, 26}, {55, 70, 30, 30},
+         0, 2, false, std::nullopt},
+        {"a diagonal block 1 px into the body, the pillar 1 px beyond", "", Door::None, false,
+         {136, 94, 13, 26}, {107, 70, 30, 30}, 2, 2, false, CrushRoom::Place{1, 0}},
+        {"a diagonal block 2 px into the body, the pillar 1 px beyond", "", Door::None, false,
+         {136, 94, 13, 26}, {108, 70, 30, 30}, 2, 2, false, std::nullopt},
+        {"a closed door beyond", door, Door::Closed, false, {107, 94, 13, 26}, {79, 90, 30, 30}, 2, 0, false,
+         std::nullopt},
+        {"a closed door beyond that lets a body out now", door, Door::ClosedLettingOut, false,
+         {107, 94, 13, 26}, {79, 90, 30, 30}, 2, 0, false, std::nullopt},
+        {"an open door beyond", door, Door::Open, false, {107, 94, 13, 26}, {79, 90, 30, 30}, 2, 0, false,
+         CrushRoom::Place{2, 0}},
+        {"a thin gate barring the player, room beyond it", barringGate, Door::None, false, {107, 94, 13, 26},
+         {79, 90, 30, 30}, 2, 0, false, std::nullopt},
+        {"a thin gate open to the player's mode", openGate, Door::None, false, {107, 94, 13, 26},
+         {79, 90, 30, 30}, 2, 0, false, CrushRoom::Place{2, 0}},
+        {"out of the pillar the body already overlapped where it died", "", Door::None, false,
+         {140, 94, 13, 26}, {125, 70, 30, 26}, -2, 2, false, CrushRoom::Place{-28, 0}},
+        {"a standing block in the way bars it as a wall does", still(60, 90), Door::None, false,
+         {47, 94, 13, 26}, {-11, 90, 60, 30}, 2, 0, false, std::nullopt},
+        {"the crushing block itself is crossed, out by its far face", "", Door::None, false, {47, 94, 13, 26},
+         {30, 90, 30, 30}, -2, 0, false, CrushRoom::Place{13, 0}},
+        {"the crushing block judged where it stood, not where it is now", still(60, 60), Door::None, false,
+         {60, 64, 13, 26}, {55, 87, 30, 30}, 0, -3, true, CrushRoom::Place{0, -3}},
+        {"just inside the level's area", "", Door::None, false, {-630, 94, 13, 26}, {-620, 90, 30, 30}, -2, 0,
+         false, CrushRoom::Place{-3, 0}},
+        {"the only room outside the level's area", "", Door::None, false, {-640, 94, 13, 26},
+         {-630, 90, 30, 30}, -2, 0, false, std::nullopt},
+        {"a monster since gone, free just above", "", Door::None, true, {60, 69, 28, 21}, {55, 87, 30, 30}, 0,
+         -3, false, CrushRoom::Place{0, -3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuzzPlay game;
+        ASSERT_TRUE(game.load(room(std::string(kPlayer) + c.entities)));
+        // The gates take their state from their first update, in the
+        // level's second step (its first adds what the file holds).
+        game.play(2);
+        if (c.door != Door::None) {
+            auto d = std::dynamic_pointer_cast<TheDoor>(game.level().classFirst(TheDoor::staticClassInfo()));
+            ASSERT_TRUE(d);
+            ASSERT_TRUE(d->objState && d->collidable);
+            // Open, as its next step would show it; or closed with a body in
+            // it, which makes it let bodies out.
+            d->objState = c.door != Door::Open;
+            d->collidable = c.door == Door::Closed;
+        }
+        const tessel::EntityPtr block =
+            c.blockIsTheStillWall ? game.level().classFirst(MovingWall::staticClassInfo()) : nullptr;
+        const tessel::EntityPtr body = c.monster ? nullptr : tessel::EntityPtr(TheWorld::player);
+        CrushRoom room;
+        const auto found = room.along(game.level(), crushOf(body, c.body, block, c.block, c.pushX, c.pushY));
+        EXPECT_EQ(placeText(found), placeText(c.room));
+    }
+}
+
+// Room for a player crushed just after it respawned: a free place anywhere
+// within its own width sideways and height up or down, reachable or not.
+// The level: a floor at y 120, a wall tile x 60 to 90, y 60 to 90.
+TEST(PlayOracles, RoomAroundARespawnIsAnyFreePlaceWithinTheBodysSize) {
+    const std::vector<std::string> tiles = {"0000000000", "0000000000", "0010000000", "0000000000",
+                                            "1111111111"};
+    const std::string still =
+        R"(<movingWall x="180" y="60" rangeX="0" speedX="0" rangeY="0" speedY="0" dirX="0" dirY="0" strobe="0" layer="7" switchID="-1"/>)";
+    struct Case {
+        const char* name;
+        std::string entities;
+        Rect body, block;
+        std::optional<CrushRoom::Place> room;
+    };
+    const Case cases[] = {
+        {"on the block's top, exactly the player's height up", "", {200, 94, 13, 26}, {195, 94, 30, 30},
+         CrushRoom::Place{0, -26}},
+        {"the block a pixel taller", "", {200, 94, 13, 26}, {195, 93, 30, 31}, std::nullopt},
+        {"a wall tile over the block's top", "", {64, 94, 13, 26}, {59, 94, 30, 30}, std::nullopt},
+        {"beside the block, within the player's width", "", {200, 94, 13, 26}, {190, 80, 20, 44},
+         CrushRoom::Place{10, 0}},
+        {"beside the block, a pixel past the player's width", "", {200, 94, 13, 26}, {190, 80, 24, 44},
+         std::nullopt},
+        {"another block over the top: up and aside", still, {200, 94, 13, 26}, {195, 94, 30, 30},
+         CrushRoom::Place{10, -26}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuzzPlay game;
+        ASSERT_TRUE(game.load(levelOf(std::string(kPlayer) + c.entities, tiles)));
+        game.play(1);
+        CrushRoom room;
+        // A push along x only: the search does not follow the push.
+        const auto found = room.around(game.level(), crushOf(TheWorld::player, c.body, nullptr, c.block, 2, 0));
+        EXPECT_EQ(placeText(found), placeText(c.room));
+    }
+}
+
+
+// A block sinking onto a player held on the floor under it pins it between
+// the two: a true crush, which the game records (where the player died, the
+// block, its push down) and the oracles leave alone.
+TEST(PlayOracles, ATrueCrushIsNoFinding) {
+    FuzzPlay game;
+    // A wall over the floor right of the pillar, from y 0 down to the floor
+    // and back, 2 px a step.
+    ASSERT_TRUE(game.load(room(
+        std::string(kPlayer) +
+        R"(<movingWall x="180" y="0" rangeX="0" speedX="0" rangeY="3" speedY="2" dirX="0" dirY="0" strobe="0" layer="7" switchID="-1"/>)")));
+    std::vector<pushed::Crush> crushes;
+    game.hand([&](int step) {
+        for (const auto& c : pushed::crushesOf(game.level())) crushes.push_back(c);
+        const auto& p = TheWorld::player;
+        if (step >= 5 && p->deaths == 0) {
+            p->x = 190;
+            p->y = 94;
+        }
+    });
+    const auto seen = game.play();
+    EXPECT_TRUE(seen.empty()) << joined(seen);
+    ASSERT_GE(TheWorld::player->deaths, 1);
+    ASSERT_FALSE(crushes.empty());
+    const pushed::Crush& c = crushes.front();
+    EXPECT_EQ(c.body.lock(), tessel::EntityPtr(TheWorld::player));
+    EXPECT_EQ(c.block.lock(), game.level().classFirst(MovingWall::staticClassInfo()));
+    EXPECT_EQ(c.left, 190);
+    EXPECT_EQ(c.top, 94);
+    EXPECT_EQ(c.pushX, 0);
+    EXPECT_GT(c.pushY, 0);
+    // Room for it neither along the push nor anywhere near.
+    CrushRoom room;
+    EXPECT_EQ(placeText(room.along(game.level(), c)), "none");
+    EXPECT_EQ(placeText(room.around(game.level(), c)), "none");
+}
+
+namespace {
+
+// Crushes a test hands the oracles in one step, as the game would record
+// them: in the step the main player's deaths reach `deaths` (the game
+// records a crushed player as it kills it), or with no death, at the
+// oracles' step `at`.
+struct HandedCrushes {
+    static inline std::vector<pushed::Crush> records;
+    static inline int deaths = 0, at = 0;
+    static inline int steps = 0, handedAt = 0, lastDeaths = 0;
+
+    static void set(std::vector<pushed::Crush> r, int onDeath, int step) {
+        records = std::move(r);
+        deaths = onDeath;
+        at = step;
+        steps = handedAt = lastDeaths = 0;
+    }
+    static std::span<const pushed::Crush> source(const tessel::World&) {
+        ++steps;
+        const int now = TheWorld::player ? TheWorld::player->deaths : 0;
+        const bool died = now != lastDeaths;
+        lastDeaths = now;
+        if (deaths ? !(died && now == deaths) : steps != at) return {};
+        handedAt = steps;
+        return records;
+    }
+};
+
+}  // namespace
+
+// The oracles judge each crush of a step: one with room along its push is
+// found, naming the step, the body and the block and where each stood, and
+// the room; one with room only near its body is found when the player
+// respawned in the step before, and only then; a true crush never; nor a
+// record the world's step did not make (the player did not die in it).
+TEST(PlayOracles, EachCrushOfAStepIsJudged) {
+    // A wall standing still, far off: the block the records name.
+    const std::string level =
+        std::string(kPlayer) +
+        R"(<movingWall x="240" y="0" rangeX="0" speedX="0" rangeY="0" speedY="0" dirX="0" dirY="0" strobe="0" layer="7" switchID="-1"/>)";
+    enum Body { Player, GoneMonster };
+    enum Block { StillWall, Gone };
+    struct Case {
+        const char* name;
+        Body body;
+        Rect diedAt;
+        Block block;
+        Rect blockAt;
+        double pushX, pushY;
+        std::vector<int> kills;  // the hand's steps that kill the player
+        int onDeath;             // the crush is handed in the step of this death,
+        int step;                // or, if 0, at this step of the oracles'
+        const char* found;       // the finding, its step a '#'; null: none
+    };
+    // Rising under the body, room 3 px up; sinking onto it on the floor, no
+    // room; sinking, room 10 px to its right only (not along the push).
+    const Rect rising{55, 87, 30, 30}, floorSink{55, 70, 30, 30}, narrowSink{50, 80, 20, 38};
+    const Case cases[] = {
+        {"room along the push", Player, {60, 64, 13, 26}, StillWall, rising, 0, -3, {50}, 1, 0,
+         "crush with room: step #, ThePlayer at 60 64 killed by MovingWall at 55 87, free 3 px up"},
+        {"a true crush", Player, {60, 94, 13, 26}, StillWall, floorSink, 0, 2, {50}, 1, 0, nullptr},
+        {"room along the push, in a step the player did not die", Player, {60, 64, 13, 26}, StillWall, rising, 0,
+         -3, {}, 0, 50, nullptr},
+        {"a monster and a block since gone, room along the push", GoneMonster, {60, 69, 28, 21}, Gone, rising, 0,
+         -3, {}, 0, 50,
+         "crush with room: step #, TheMonster at 60 69 killed by a block since gone at 55 87, free 3 px up"},
+        {"room near the body the step after a respawn", Player, {60, 94, 13, 26}, StillWall, narrowSink, 0, 2,
+         {40, 41}, 2, 0,
+         "crushed after a respawn with room: step #, ThePlayer at 60 94, respawned the step before, killed by "
+         "MovingWall at 50 80, free 10 px right"},
+        {"room near the body two steps after a respawn", Player, {60, 94, 13, 26}, StillWall, narrowSink, 0, 2,
+         {40, 42}, 2, 0, nullptr},
+        {"room near the body, no respawn before", Player, {60, 94, 13, 26}, StillWall, narrowSink, 0, 2, {50}, 1,
+         0, nullptr},
+        {"room along the push and near the body after a respawn", Player, {60, 64, 13, 26}, StillWall, rising, 0,
+         -3, {40, 41}, 2, 0,
+         "crushed after a respawn with room: step #, ThePlayer at 60 64, respawned the step before, killed by "
+         "MovingWall at 55 87, free 3 px up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuzzPlay game;
+        ASSERT_TRUE(game.load(room(level)));
+        game.oracles().setCrushSource(&HandedCrushes::source);
+        game.play(1);
+        const tessel::EntityPtr body = c.body == Player ? tessel::EntityPtr(TheWorld::player) : nullptr;
+        const tessel::EntityPtr block =
+            c.block == StillWall ? game.level().classFirst(MovingWall::staticClassInfo()) : nullptr;
+        HandedCrushes::set({crushOf(body, c.diedAt, block, c.blockAt, c.pushX, c.pushY)}, c.onDeath, c.step);
+        game.hand([&](int step) {
+            if (std::find(c.kills.begin(), c.kills.end(), step) != c.kills.end()) TheWorld::player->killPlayer();
+        });
+        const auto seen = game.play(100);
+        ASSERT_GT(HandedCrushes::handedAt, 0) << "never handed in";
+        if (!c.found) {
+            EXPECT_TRUE(seen.empty()) << joined(seen);
+            continue;
+        }
+        std::string found = c.found;
+        found.replace(found.find('#'), 1, std::to_string(HandedCrushes::handedAt));
+        ASSERT_EQ(seen.size(), 1u) << joined(seen);
+        EXPECT_EQ(seen[0], found);
+    }
+}
+
+namespace {
+
+void setClosed(tessel::Entity& door, bool closed) {
+    if (auto* d = dynamic_cast<TheDoor*>(&door)) d->objState = closed;
+    if (auto* d = dynamic_cast<DoorHori*>(&door)) d->objState = closed;
+}
+
+bool overlapping(const tessel::Entity& a, const tessel::Entity& b) {
+    return a.x - a.originX < b.x - b.originX + b.width && b.x - b.originX < a.x - a.originX + a.width &&
+           a.y - a.originY < b.y - b.originY + b.height && b.y - b.originY < a.y - a.originY + a.height;
+}
+
+}  // namespace
+
+// A closed door lets out a body inside it, whichever way it came in, by
+// making itself not solid. A door that closed on a body must; but a body
+// that came into a door closed and shut to bodies the step before (what a
+// push that ignores doors does) is held inside something solid for as long
+// as the door stays closed, and is found past the allowed run. A hand plays
+// the faulty push, and the switch (the door's objState).
+TEST(PlayOracles, ABodyPutIntoAClosedDoorIsFound) {
+    const std::string door = R"(<theDoor x="90" y="60" layer="6" switchID="-1"/>)";       // x 90-120, y 60-120
+    const std::string hatch = R"(<DoorHori x="60" y="90" layer="6" switchID="-1"/>)";     // x 60-120, y 90-120
+    const std::string monster = R"(<theMonster x="240" y="90" strobe="0" layer="6" initDir="0" defSpeed="0"/>)";
+    const int in = PlayOracles::kInsideSteps;
+    struct Case {
+        const char* name;
+        std::string entities;
+        int openFrom;     // the hand opens the door at this step (0: never)
+        int closeAt;      // and closes it again at this one (0: never)
+        int putFrom;      // the step from which it holds the player in the doorway
+        int openAgainAt;  // it opens the door at this step (0: never)
+        int monsterFrom;  // the step from which it holds the monster in the doorway (0: never)
+        const char* found;
+    };
+    const Case cases[] = {
+        {"a player put into a door closed all along", door, 0, 0, 40, 0, 0, "inside TheDoor at 90 60"},
+        {"a player put into a hatch closed all along", hatch, 0, 0, 40, 0, 0, "inside DoorHori at 60 90"},
+        {"a door closing on a player standing in it", door, 2, 40, 20, 0, 0, nullptr},
+        {"a player put in the step the door closes", door, 2, 40, 40, 0, 0, nullptr},
+        {"a player put into a closed door that opens within the run", door, 0, 0, 40, 40 + in, 0, nullptr},
+        {"a player put into a closed door that opens a step late", door, 0, 0, 40, 41 + in, 0,
+         "inside TheDoor at 90 60"},
+        {"a player put into a door that closed on a monster", door + monster, 2, 30, 40, 0, 20, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuzzPlay game;
+        ASSERT_TRUE(game.load(room(std::string(kPlayer) + c.entities)));
+        int closedInside = 0;  // steps the player ended inside the door while it was closed
+        game.hand([&](int step) {
+            tessel::EntityPtr d = game.level().classFirst(TheDoor::staticClassInfo());
+            if (!d) d = game.level().classFirst(DoorHori::staticClassInfo());
+            const auto& p = TheWorld::player;
+            if (!d || !p) return;
+            const bool closed = dynamic_cast<TheDoor*>(d.get()) ? static_cast<TheDoor&>(*d).objState
+                                                                : static_cast<DoorHori&>(*d).objState;
+            if (closed && overlapping(*p, *d)) ++closedInside;
+            if (step == c.openFrom || step == c.openAgainAt) setClosed(*d, false);
+            if (step == c.closeAt) setClosed(*d, true);
+            if (step >= c.putFrom) {
+                p->x = 100;
+                p->y = 94;
+            }
+            if (auto m = game.level().typeFirst("monster"); m && c.monsterFrom && step >= c.monsterFrom) {
+                m->x = 91;
+                m->y = 99;
+            }
+        });
+        const auto seen = game.play();
+        if (c.found) {
+            EXPECT_TRUE(mentions(seen, "body inside a solid")) << joined(seen);
+            EXPECT_TRUE(mentions(seen, std::string("ThePlayer at ")) && mentions(seen, c.found)) << joined(seen);
+            continue;
+        }
+        EXPECT_TRUE(seen.empty()) << joined(seen);
+        // The door held the player for longer than anything else may.
+        if (!c.openAgainAt) {
+            EXPECT_GT(closedInside, in);
+        }
+    }
+}
+
+// A door a pressure plate closes, when a monster walks onto the plate, on
+// the player standing in its doorway is a door closed on a body: it lets
+// the player out, and is no finding however long it stays closed.
+TEST(PlayOracles, ADoorAPlateClosesOnAStandingPlayerIsNoFinding) {
+    // 600 x 150: the door at x 90 to 120, the plate in the floor at x 300 to
+    // 360, a monster walking left onto it from x 570.
+    const std::vector<std::string> tiles = {"00000000000000000000", "00000000000000000000", "00000000000000000000",
+                                            "00000000000000000000", "11111111110011111111"};
+    FuzzPlay game;
+    ASSERT_TRUE(game.load(levelOf(
+        std::string(kPlayer) + R"(<theDoor x="90" y="60" layer="6" switchID="1"/>
+<pressureSwitch x="300" y="120" switchIDstart="1" switchIDend="1" layer="6" defaultState="False" strobeMode="0"/>
+<theMonster x="570" y="90" strobe="0" layer="6" initDir="0" defSpeed="1"/>)",
+        tiles)));
+    int openInside = 0, closedInside = 0;
+    game.hand([&](int step) {
+        auto d = std::dynamic_pointer_cast<TheDoor>(game.level().classFirst(TheDoor::staticClassInfo()));
+        const auto& p = TheWorld::player;
+        if (!d || !p) return;
+        if (overlapping(*p, *d)) ++(d->objState ? closedInside : openInside);
+        if (step >= 20) {
+            p->x = 100;
+            p->y = 94;
+        }
+    });
+    const auto seen = game.play();
+    EXPECT_TRUE(seen.empty()) << joined(seen);
+    EXPECT_GT(openInside, 0) << "the door was never open round the player";
+    EXPECT_GT(closedInside, PlayOracles::kInsideSteps) << "the plate never closed the door on the player";
+}
+
+// A block that pushes the player into a closed door (a push that ignores
+// doors) leaves it inside something solid: whenever the game holds the
+// player inside the closed door for longer than the allowed run, it is
+// found. A push that stops at the door pins the player and crushes it
+// there instead: a true crush, as the door is solid, and no finding. The
+// block runs right along a low corridor to the door, which stands against
+// a wall; the player walks right ahead of it.
+TEST(PlayOracles, APushIntoAClosedDoorIsFoundWhenItHoldsThePlayer) {
+    const std::vector<std::string> tiles = {"0000000000", "0000000000", "1111110111", "1000000100", "1111111111"};
+    FuzzPlay game;
+    ASSERT_TRUE(game.load(levelOf(
+        R"(<thePlayer x="90" y="90" strobeMode="0" layer="5" isMirror="False"/>
+<theDoor x="180" y="60" layer="6" switchID="-1"/>
+<movingWall x="30" y="90" rangeX="4" speedX="2" rangeY="0" speedY="0" dirX="0" dirY="0" strobe="0" layer="7" switchID="-1"/>)",
+        tiles)));
+    int run = 0, longest = 0;
+    game.hand([&](int) {
+        auto d = std::dynamic_pointer_cast<TheDoor>(game.level().classFirst(TheDoor::staticClassInfo()));
+        const auto& p = TheWorld::player;
+        if (!d || !p) return;
+        run = d->objState && overlapping(*p, *d) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    });
+    const auto seen = game.play();
+    RecordProperty("longestInsideTheClosedDoor", longest);
+    RecordProperty("deaths", TheWorld::player->deaths);
+    if (longest > PlayOracles::kInsideSteps) {
+        EXPECT_TRUE(mentions(seen, "body inside a solid")) << joined(seen);
+        EXPECT_TRUE(mentions(seen, "inside TheDoor at 180 60")) << joined(seen);
+    } else {
+        ASSERT_GT(TheWorld::player->deaths, 0) << "the block neither held the player in the door nor crushed it";
+        EXPECT_TRUE(seen.empty()) << joined(seen);
     }
 }

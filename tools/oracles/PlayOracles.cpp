@@ -8,8 +8,12 @@
 #include <utility>
 
 #include "game/TheWorld.h"
+#include "game/objects/DoorHori.h"
+#include "game/objects/LevelArea.h"
 #include "game/objects/MovingSpike.h"
+#include "game/objects/MovingWall.h"
 #include "game/objects/OneShotWall.h"
+#include "game/objects/TheDoor.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
 #include "game/objects/TheWall.h"
@@ -41,16 +45,186 @@ int modeOf(const tessel::Entity& body) {
     return 0;
 }
 
+// A door's objState, or null for anything else.
+const bool* doorClosed(const tessel::Entity& e) {
+    if (auto* d = dynamic_cast<const TheDoor*>(&e)) return &d->objState;
+    if (auto* d = dynamic_cast<const DoorHori*>(&e)) return &d->objState;
+    return nullptr;
+}
+
+bool isBlock(const tessel::Entity& e) {
+    return dynamic_cast<const MovingWall*>(&e) || dynamic_cast<const MovingSpike*>(&e) ||
+           dynamic_cast<const OneShotWall*>(&e);
+}
+
+// "3 px up", "2 px left and 26 px up": a place's displacement, in words.
+void describe(const CrushRoom::Place& p, char* out, std::size_t size) {
+    const char* side = p.dx < 0 ? "left" : "right";
+    const char* upDown = p.dy < 0 ? "up" : "down";
+    if (p.dy == 0) std::snprintf(out, size, "%g px %s", std::abs(p.dx), side);
+    else if (p.dx == 0) std::snprintf(out, size, "%g px %s", std::abs(p.dy), upDown);
+    else std::snprintf(out, size, "%g px %s and %g px %s", std::abs(p.dx), side, std::abs(p.dy), upDown);
+}
+
 }  // namespace
+
+// ---- room for a crushed body ------------------------------------------------
+
+CrushRoom::CrushRoom() {
+    // Crushes are rare, but none may allocate once the first has grown these.
+    near_.reserve(256);
+    blocks_.reserve(64);
+    solids_.reserve(256);
+    candidates_.reserve(256);
+}
+
+void CrushRoom::gather(tessel::World& world, const pushed::Crush& crush, const Box& region) {
+    const tessel::EntityPtr body = crush.body.lock(), block = crush.block.lock();
+    // A crushed body that is gone was a monster: the players are held by the
+    // world's statics.
+    player_ = dynamic_cast<const ThePlayer*>(body.get()) != nullptr;
+    originX_ = body ? body->originX : 0;
+    originY_ = body ? body->originY : 0;
+    blocks_.clear();
+    solids_.clear();
+    blocks_.push_back({crush.blockLeft, crush.blockTop, crush.blockLeft + crush.blockWidth,
+                       crush.blockTop + crush.blockHeight});
+    near_.clear();
+    for (const char* type : kSolidTypes) world.getType(type, near_);
+    for (const tessel::EntityPtr& e : near_) {
+        if (e == block || e == body) continue;
+        const double left = e->x - e->originX, top = e->y - e->originY;
+        const Box box{left, top, left + e->width, top + e->height};
+        if (!(box.left < region.right && region.left < box.right && box.top < region.bottom &&
+              region.top < box.bottom))
+            continue;
+        if (isBlock(*e)) {
+            blocks_.push_back(box);
+        } else if (const bool* closed = doorClosed(*e)) {
+            if (*closed || e->collidable) solids_.push_back(box);
+        } else if (e->collidable && (player_ || e->getType() != "monsterGun")) {
+            solids_.push_back(box);
+        }
+    }
+    near_.clear();
+}
+
+namespace {
+
+bool overlap(double aLeft, double aTop, double aRight, double aBottom, double bLeft, double bTop, double bRight,
+             double bBottom) {
+    return aLeft < bRight && bLeft < aRight && aTop < bBottom && bTop < aBottom;
+}
+
+}  // namespace
+
+bool CrushRoom::free(const Box& b) const {
+    if (!LevelArea::holds(b.left + originX_, b.top + originY_)) return false;
+    auto hits = [&b](const Box& s) {
+        return overlap(b.left, b.top, b.right, b.bottom, s.left, s.top, s.right, s.bottom);
+    };
+    return std::none_of(blocks_.begin(), blocks_.end(), hits) &&
+           std::none_of(solids_.begin(), solids_.end(), hits);
+}
+
+bool CrushRoom::reachable(const Box& from, const Box& to) const {
+    const Box swept{std::min(from.left, to.left), std::min(from.top, to.top), std::max(from.right, to.right),
+                    std::max(from.bottom, to.bottom)};
+    auto entered = [&](const Box& s) {
+        return overlap(swept.left, swept.top, swept.right, swept.bottom, s.left, s.top, s.right, s.bottom);
+    };
+    auto bars = [&](const Box& s) {
+        return entered(s) && !overlap(from.left, from.top, from.right, from.bottom, s.left, s.top, s.right, s.bottom);
+    };
+    // The crushing block (the first of blocks_) is the one block the way
+    // may cross: the body stands in it. Any other block bars it, even one
+    // the body stands in too (the other jaw of a pinch).
+    return std::none_of(solids_.begin(), solids_.end(), bars) &&
+           std::none_of(blocks_.begin() + (blocks_.empty() ? 0 : 1), blocks_.end(), entered);
+}
+
+std::optional<CrushRoom::Place> CrushRoom::along(tessel::World& world, const pushed::Crush& crush) {
+    const Box from{crush.left, crush.top, crush.left + crush.width, crush.top + crush.height};
+    const double sizeX = crush.pushX != 0 ? crush.blockWidth : 0, sizeY = crush.pushY != 0 ? crush.blockHeight : 0;
+    if (!(sizeX > 0) && !(sizeY > 0)) return std::nullopt;
+    gather(world, crush,
+           {from.left - sizeX - 1, from.top - sizeY - 1, from.right + sizeX + 1, from.bottom + sizeY + 1});
+    std::optional<Place> best;
+    for (const bool xAxis : {true, false}) {
+        const double size = xAxis ? sizeX : sizeY;
+        if (!(size > 0)) continue;
+        for (const double sign : {-1.0, 1.0}) {
+            // The free stretches of the way begin or end where the box just
+            // touches something, or at a whole pixel: those are the places
+            // worth trying, nearest first.
+            candidates_.clear();
+            for (int d = 1; d <= std::min(size, 4096.0); ++d) candidates_.push_back(d);
+            candidates_.push_back(size);
+            auto faces = [&](const Box& s) {
+                const double near = xAxis ? (sign > 0 ? s.left - from.right : from.left - s.right)
+                                          : (sign > 0 ? s.top - from.bottom : from.top - s.bottom);
+                const double far = xAxis ? (sign > 0 ? s.right - from.left : from.right - s.left)
+                                         : (sign > 0 ? s.bottom - from.top : from.bottom - s.top);
+                for (const double d : {near, far})
+                    if (d > 0 && d <= size) candidates_.push_back(d);
+            };
+            std::for_each(blocks_.begin(), blocks_.end(), faces);
+            std::for_each(solids_.begin(), solids_.end(), faces);
+            std::sort(candidates_.begin(), candidates_.end());
+            for (const double d : candidates_) {
+                if (best && d >= std::abs(best->dx) + std::abs(best->dy)) break;
+                const Place move{xAxis ? sign * d : 0, xAxis ? 0 : sign * d};
+                const Box to{from.left + move.dx, from.top + move.dy, from.right + move.dx, from.bottom + move.dy};
+                if (!free(to)) continue;
+                // Farther on the swept box only grows: an unreachable place
+                // has none reachable beyond it.
+                if (!reachable(from, to)) break;
+                best = move;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+std::optional<CrushRoom::Place> CrushRoom::around(tessel::World& world, const pushed::Crush& crush) {
+    if (!(crush.width >= 0 && crush.width <= 4096 && crush.height >= 0 && crush.height <= 4096))
+        return std::nullopt;
+    const Box from{crush.left, crush.top, crush.left + crush.width, crush.top + crush.height};
+    const int most = static_cast<int>(crush.width), mostY = static_cast<int>(crush.height);
+    gather(world, crush,
+           {from.left - most - 1, from.top - mostY - 1, from.right + most + 1, from.bottom + mostY + 1});
+    std::optional<Place> best;
+    int bestLength = 0;
+    for (int dy = -mostY; dy <= mostY; ++dy) {
+        for (int dx = -most; dx <= most; ++dx) {
+            const int length = std::abs(dx) + std::abs(dy);
+            if (best && length >= bestLength) continue;
+            if (!free({from.left + dx, from.top + dy, from.right + dx, from.bottom + dy})) continue;
+            best = Place{static_cast<double>(dx), static_cast<double>(dy)};
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+// ---- the oracles --------------------------------------------------------------
 
 void PlayOracles::gatherSolids(tessel::World& world) {
     solids_.clear();
     playerOnlyFrom_ = 0;
     nextShots_.clear();
+    nextDoors_.clear();
     for (std::size_t t = 0; t < std::size(kSolidTypes); ++t) {
         if (t == kPlayerOnly) playerOnlyFrom_ = solids_.size();
         const std::size_t from = solids_.size();
         world.getType(kSolidTypes[t], solids_);
+        if (t == 0) {
+            for (std::size_t i = from; i < solids_.size(); ++i)
+                if (const bool* closed = doorClosed(*solids_[i]))
+                    nextDoors_.push_back({solids_[i], *closed && solids_[i]->collidable});
+            continue;
+        }
         if (t != kMovers) continue;
         for (std::size_t i = from; i < solids_.size(); ++i) {
             const auto* wall = dynamic_cast<const OneShotWall*>(solids_[i].get());
@@ -70,6 +244,31 @@ void PlayOracles::gatherSolids(tessel::World& world) {
     }
     std::sort(nextShots_.begin(), nextShots_.end(),
               [](const Shot& a, const Shot& b) { return a.wall.get() < b.wall.get(); });
+    std::sort(nextDoors_.begin(), nextDoors_.end(),
+              [](const Door& a, const Door& b) { return a.door.get() < b.door.get(); });
+}
+
+const PlayOracles::Door* PlayOracles::doorBefore(const tessel::Entity* door) const {
+    auto it = std::lower_bound(doors_.begin(), doors_.end(), door,
+                               [](const Door& d, const tessel::Entity* e) { return d.door.get() < e; });
+    return it != doors_.end() && it->door.get() == door ? &*it : nullptr;
+}
+
+bool PlayOracles::holdsNow(const tessel::Entity& solid) {
+    const bool* closed = doorClosed(solid);
+    return closed ? *closed : solid.collidable;
+}
+
+bool PlayOracles::countsFromNow(const tessel::Entity& body, const tessel::Entity& solid) const {
+    if (const bool* closed = doorClosed(solid)) {
+        // A door closing on a body lets it out by its own rule, and one that
+        // another body stood in let this one walk in: only a door that was
+        // shut to bodies the step before and is closed still was entered by
+        // force. A door first seen now is taken as it stands.
+        const Door* was = doorBefore(&solid);
+        return *closed && (was ? was->shut : solid.collidable);
+    }
+    return solid.collidable && !passesThrough(body, solid);
 }
 
 void PlayOracles::overlapsOf(const tessel::Entity& body, bool player) {
@@ -91,6 +290,7 @@ void PlayOracles::reset() {
     bodies_.clear();
     pairs_.clear();
     shots_.clear();
+    doors_.clear();
     stuck_.reset();
     pulseInStep_ = TheWorld::strobeState;
 }
@@ -144,6 +344,7 @@ const char* PlayOracles::afterStep(int step, const Keys& keys) {
     for (const auto& m : monsters_) {
         if (dynamic_cast<TheMonster*>(m.get())) checkBody(step, m, false);
     }
+    checkCrushes(step, *world);
     std::sort(nextBodies_.begin(), nextBodies_.end(),
               [](const Body& a, const Body& b) { return a.body.get() < b.body.get(); });
     std::sort(nextPairs_.begin(), nextPairs_.end(), [](const Pair& a, const Pair& b) {
@@ -152,6 +353,7 @@ const char* PlayOracles::afterStep(int step, const Keys& keys) {
     bodies_.swap(nextBodies_);
     pairs_.swap(nextPairs_);
     shots_.swap(nextShots_);
+    doors_.swap(nextDoors_);
     solids_.clear();
 
     checkStuck(step, keys);
@@ -198,7 +400,7 @@ const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool
                         (player && body.x == TheWall::unstickX && body.y == TheWall::unstickY);
     overlapsOf(body, player);
     const bool inSolid =
-        std::any_of(found_.begin(), found_.end(), [](const tessel::EntityPtr& e) { return e->collidable; });
+        std::any_of(found_.begin(), found_.end(), [](const tessel::EntityPtr& e) { return holdsNow(*e); });
     // A body placed inside something solid cannot walk out, and whatever
     // moves it on before it is ever free moves the level's doing along: it
     // is excused for every solid until a step finds it inside none.
@@ -207,15 +409,14 @@ const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool
     for (const auto& e : found_) {
         const Pair* p = pairBefore(&body, e.get());
         // An overlap keeps the judgement of the step it began in.
-        const bool counts =
-            !placed && !placedInside && (p ? p->counts : e->collidable && !passesThrough(body, *e));
+        const bool counts = !placed && !placedInside && (p ? p->counts : countsFromNow(body, *e));
         nextPairs_.push_back({held, e, counts});
-        if (counts && e->collidable && !solid) solid = e.get();
+        if (counts && holdsNow(*e) && !solid) solid = e.get();
     }
     const int runBefore = was ? was->run : 0;
     const bool spared = TheWorld::spared(modeOf(body));
     const int run = spared ? runBefore : (solid ? runBefore + 1 : 0);
-    nextBodies_.push_back({held, run, deaths, placedInside});
+    nextBodies_.push_back({held, run, deaths, placedInside, was && deaths != was->deaths});
     longestInside_ = std::max(longestInside_, run);
     if (run != kInsideSteps + 1 || spared) return nullptr;
     return report("body inside a solid: step %d, %s at %g %g inside %s at %g %g for %d steps", step,
@@ -229,6 +430,39 @@ bool PlayOracles::excused(const tessel::Entity& body) {
     for (; it != pairs_.end() && it->body.get() == &body; ++it)
         if (!it->counts && it->solid->collidable) return true;
     return false;
+}
+
+const char* PlayOracles::checkCrushes(int step, tessel::World& world) {
+    for (const pushed::Crush& c : crushSource_(world)) {
+        const tessel::EntityPtr body = c.body.lock(), block = c.block.lock();
+        // A crushed body that is gone was a monster: the players are held.
+        const char* cls = body ? body->className().c_str() : TheMonster::staticClassInfo().name().c_str();
+        const char* by = block ? block->className().c_str() : "a block since gone";
+        const double x = c.left + (body ? body->originX : 0), y = c.top + (body ? body->originY : 0);
+        const double blockX = c.blockLeft + (block ? block->originX : 0);
+        const double blockY = c.blockTop + (block ? block->originY : 0);
+        // The record is of the last step the world ran: one it did not run
+        // (inactive, paused) killed no one. A crushed player's deaths went
+        // up, a crushed monster left the world.
+        const auto* player = dynamic_cast<const ThePlayer*>(body.get());
+        const Body* was = player ? before(body.get()) : nullptr;
+        if (player ? was && player->deaths == was->deaths : body && body->getWorld() == &world) continue;
+        char room[64];
+        if (player) {
+            if (const auto place = was && was->respawned ? room_.around(world, c) : std::nullopt) {
+                describe(*place, room, sizeof room);
+                return report("crushed after a respawn with room: step %d, %s at %g %g, respawned the step "
+                              "before, killed by %s at %g %g, free %s",
+                              step, cls, x, y, by, blockX, blockY, room);
+            }
+        }
+        if (const auto place = room_.along(world, c)) {
+            describe(*place, room, sizeof room);
+            return report("crush with room: step %d, %s at %g %g killed by %s at %g %g, free %s", step, cls, x, y,
+                          by, blockX, blockY, room);
+        }
+    }
+    return nullptr;
 }
 
 const char* PlayOracles::checkStuck(int step, const Keys& keys) {

@@ -7,7 +7,18 @@
 // - a player or monster stays inside something solid to it for longer than
 //   a short run of steps;
 // - the player is held still for long although it walks both ways and jumps
-//   (longplay::StuckCheck).
+//   (longplay::StuckCheck);
+// - a push crushes a body that had room: the body could have gone, along
+//   the block's push and no further than the block's size either way, to a
+//   place free of every block and of everything solid to it, without
+//   passing through anything solid on the way but the crushing block
+//   (CrushRoom::along). A crush
+//   is the rules' last resort for a body with nowhere to go; one with
+//   somewhere to go is a push rule that gave up too early;
+// - a player that respawned in the step before is crushed although a free
+//   place lay within its own size of where it died, reachable or not
+//   (CrushRoom::around): a respawn point in a block's way must not become a
+//   loop of deaths when a nudge would free it.
 //
 // "Solid to it" is what the body's own moves stop at (as the game's tests
 // judge a push, tests/support/GameLevel.h): for a player the
@@ -16,7 +27,13 @@
 // (moving walls and spikes, one-shot walls, moving wall guns), "monsterGun"
 // and "ProjectileGun"; a monster walks through monster guns. A spring is
 // left out: a falling player sinks into one by rule. Only what is solid
-// now counts (a door shut on a body, which lets it out, is not).
+// now counts, save that a closed door makes itself not solid while any body
+// is inside it, to let out a body it closed on, however that body came in.
+// So a door counts while it is closed, and the way in decides: a door that
+// closed on a body (open the step before, or when the overlap began) and
+// one another body stood in (which lets the next walk in) excuse it; a body
+// that came into a door closed and shut to bodies the step before was
+// forced in (a push that ignores doors) and counts until the door opens.
 //
 // The rules put a body inside something solid in four ways that are not
 // faults, and those overlaps are not counted:
@@ -44,20 +61,67 @@
 //   end a run: a block stopping in such a body leaves it there until the
 //   pulse, which is as long as the level's strobe rate makes it.
 // Anything else that holds a body inside for more than kInsideSteps steps
-// in a row (a push into a wall, a gun or a closed gate, a block that stops
-// in a body it does not crush) is a finding.
+// in a row (a push into a wall, a gun, a closed gate or a closed door, a
+// block that stops in a body it does not crush) is a finding.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "game/objects/PushedBody.h"
 #include "tessel/Entity.h"
 #include "tools/longplay/StuckCheck.h"
 
 namespace tessel { class World; }
 
 namespace oracles {
+
+// Whether a crushed body had somewhere to go, judged from the crush's record
+// against the world as it stands after the step. A free place for the body's
+// box: inside the level's area, overlapping (not just touching) no block (a
+// moving wall or gun, moving spike or one-shot wall; the crushing block at
+// the box it had then) and nothing solid to the body (collidable walls,
+// moving walls and projectile guns, for a player monster guns too, and a
+// closed door whether or not it lets a body out now). Counting more as solid
+// only ever finds less room, the safe side for an oracle.
+class CrushRoom {
+public:
+    // A displacement of the body's box from where it died.
+    struct Place {
+        double dx = 0;
+        double dy = 0;
+    };
+
+    CrushRoom();
+
+    // The nearest free place along each axis the block pushed on (both ways),
+    // at most the block's size on that axis away, that the body could reach:
+    // its box swept there enters nothing solid but the crushing block and
+    // what else (not a block) it already overlapped where it died; any other
+    // block bars it, as a wall does. Nullopt when none.
+    std::optional<Place> along(tessel::World& world, const pushed::Crush& crush);
+    // The nearest free place at a whole-pixel displacement of at most the
+    // body's own width sideways and height up or down, reachable or not.
+    std::optional<Place> around(tessel::World& world, const pushed::Crush& crush);
+
+private:
+    struct Box {
+        double left, top, right, bottom;
+    };
+    // What near `region` is a block or solid to the crushed body.
+    void gather(tessel::World& world, const pushed::Crush& crush, const Box& region);
+    bool free(const Box& box) const;
+    bool reachable(const Box& from, const Box& to) const;
+
+    bool player_ = false;
+    double originX_ = 0, originY_ = 0;
+    std::vector<tessel::EntityPtr> near_;
+    std::vector<Box> blocks_, solids_;
+    std::vector<double> candidates_;
+};
 
 // What the player does in the level fuzzer's play of each input, as a
 // replay script over kPlaySteps steps: walk right then left, jump, climb,
@@ -115,6 +179,12 @@ public:
     // A new level starts: what was seen before is forgotten.
     void reset();
 
+    // Where a step's crushes are read from: the game's record
+    // (pushed::crushesOf) unless a test hands in crushes of its own, as the
+    // game would record them, to judge.
+    using CrushSource = std::span<const pushed::Crush> (*)(const tessel::World&);
+    void setCrushSource(CrushSource source) { crushSource_ = source ? source : &pushed::crushesOf; }
+
     // The longest run so far of a body inside something solid, whether or
     // not it was a finding (for choosing kInsideSteps).
     int longestInside() const { return longestInside_; }
@@ -134,6 +204,13 @@ private:
         // Placed inside something solid and not free since: nothing it is
         // inside counts.
         bool placedInside = false;
+        // A player whose deaths went up this step: it stands where it respawned.
+        bool respawned = false;
+    };
+    // A door as last seen: shut, closed with no body in it (solid to all).
+    struct Door {
+        tessel::EntityPtr door;
+        bool shut = false;
     };
     // A one-shot wall as last seen; `sentNo` tells a wall sent again from
     // the spares from the one it was.
@@ -153,6 +230,8 @@ private:
     const char* checkView(int step);
     const char* checkBody(int step, const tessel::EntityPtr& body, bool player);
     const char* checkStuck(int step, const Keys& keys);
+    // The step's crushes; before this step's bodies replace last step's.
+    const char* checkCrushes(int step, tessel::World& world);
     const Body* before(const tessel::Entity* body) const;
     const Pair* pairBefore(const tessel::Entity* body, const tessel::Entity* solid) const;
     // Whether `body` is inside something solid to it that the rules put or
@@ -166,14 +245,23 @@ private:
     bool passesThrough(const tessel::Entity& body, const tessel::Entity& solid) const;
     // What of them overlaps `body`, solid now or not, into found_.
     void overlapsOf(const tessel::Entity& body, bool player);
+    // Whether an overlap of a body with `solid` that begins this step counts.
+    bool countsFromNow(const tessel::Entity& body, const tessel::Entity& solid) const;
+    // Whether `solid` holds a body inside it now: a closed door does, though
+    // it lets the body out.
+    static bool holdsNow(const tessel::Entity& solid);
+    const Door* doorBefore(const tessel::Entity* door) const;
 
     tessel::World* world_ = nullptr;
     std::vector<Body> bodies_, nextBodies_;
     std::vector<Pair> pairs_, nextPairs_;
     std::vector<Shot> shots_, nextShots_;
+    std::vector<Door> doors_, nextDoors_;
     std::vector<tessel::EntityPtr> found_, monsters_, solids_;
     std::size_t playerOnlyFrom_ = 0;
     longplay::StuckCheck stuck_;
+    CrushRoom room_;
+    CrushSource crushSource_ = &pushed::crushesOf;
     int longestInside_ = 0;
     char message_[256] = {};
     const char* seen_ = nullptr;

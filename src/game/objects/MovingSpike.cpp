@@ -92,7 +92,9 @@ void MovingSpike::update() {
     if (initPosY >= y) moveY = moveSpeedY / scale;
     else if (initPosY + moveRangeY * tile <= y) moveY = -(moveSpeedY / scale);
 
-    movedY_ = objState && (strobeMode != 2 || pulse) ? pushed::moveBlock(*this, moveX, moveY).y : moveY;
+    const pushed::Moved moved = objState && (strobeMode != 2 || pulse) ? pushed::moveBlock(*this, moveX, moveY) : pushed::Moved{moveX, moveY};
+    movedX_ = moved.x;
+    movedY_ = moved.y;
 
     // A mode-2 spike, frozen between pulses, acts on the pulse as a static
     // mode-2 spike does; modes past 2 never act.
@@ -128,7 +130,7 @@ void MovingSpike::collisionCheck() {
     // once the spike is done with it. A player the spike kills stands on its
     // spawn point at once: the spike's later pushes this step were aimed at
     // where it died, so they leave it be.
-    pushed::Bodies moved(*this);
+    pushed::Bodies moved(*this, pushed::pushAlong(movedX_, moveX), pushed::pushAlong(movedY_, moveY));
     auto playerAt = [this, &moved](double px, double py) {
         auto p = std::dynamic_pointer_cast<ThePlayer>(collide("player", px, py));
         moved.hold(p.get());

@@ -57,8 +57,9 @@ public:
 
 private:
     bool gateOpen() const;
-    // What the vertical push moves a body by: what the spike really moved
-    // this step (whole pixels, fractions carried); the step itself when it
-    // stood still this step.
+    // What the spike really moved this step (whole pixels, fractions
+    // carried); the step itself when it stood still this step. The vertical
+    // push moves a body by movedY_; both tell the axes of its push.
+    double movedX_ = 0;
     double movedY_ = 0;
 };

@@ -150,14 +150,14 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
     // 2: a body inside moves with the vertical step. Every body a step may
     // move is held from where it stood, and settled once the block is done
     // with it.
-    pushed::Bodies moved(*this);
+    pushed::Bodies moved(*this, pushed::pushAlong(pushX(), moveX), pushed::pushAlong(pushY(), moveY));
     verticalPush(type, moved);
 
     // 3: the rest only for a body standing on the block.
     Body rider = bodyOf(collide(type, x, y - 1));
     if (!rider) {
         moved.settle();
-        pushed::leaveNoneInside(*this, type, moved_.y);
+        pushed::leaveNoneInside(*this, type, pushed::pushAlong(pushX(), moveX), moved_.y);
         return;
     }
     // 4: the sinking test again, applied to the body found on top.
@@ -191,7 +191,7 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
     moved.settle();
     // A body the block ended over (a pixel into its top or bottom, where
     // the steps above do not look) is put out of it as the step ends.
-    pushed::leaveNoneInside(*this, type, moved_.y);
+    pushed::leaveNoneInside(*this, type, pushed::pushAlong(pushX(), moveX), moved_.y);
 }
 
 void MovingWall::toggleObj() { objState = !objState; }

@@ -144,7 +144,9 @@ void OneShotWall::update() {
     const double scale = 1.0 / TheWorld::timeRate;
     moveX = speedHoldX / scale;
     moveY = speedHoldY / scale;
-    movedY_ = strobeMode != 2 || pulse ? pushed::moveBlock(*this, moveX, moveY).y : moveY;
+    const pushed::Moved moved = strobeMode != 2 || pulse ? pushed::moveBlock(*this, moveX, moveY) : pushed::Moved{moveX, moveY};
+    movedX_ = moved.x;
+    movedY_ = moved.y;
 
     if (strobeMode == 0 || strobeMode == 2 || (strobeMode == 1 && pulse)) {
         collisionCheck();
@@ -169,7 +171,7 @@ void OneShotWall::collisionCheck() {
     auto playerAt = [this](double px, double py) {
         return std::dynamic_pointer_cast<ThePlayer>(collide("player", px, py));
     };
-    pushed::Bodies moved(*this);
+    pushed::Bodies moved(*this, pushed::pushAlong(movedX_, moveX), pushed::pushAlong(movedY_, moveY));
 
     // Sinking: a player standing on a wall that goes down falls with it.
     if (auto p = playerAt(x, y - moveY - 1); p && moveY > 0 && gate) p->ySpeed += moveY;
@@ -202,7 +204,7 @@ void OneShotWall::collisionCheck() {
 
 void OneShotWall::monsterCollisionCheck() {
     const bool gate = gateOpen();
-    pushed::Bodies moved(*this);
+    pushed::Bodies moved(*this, pushed::pushAlong(movedX_, moveX), pushed::pushAlong(movedY_, moveY));
     auto monsterAt = [this](double px, double py) {
         return std::dynamic_pointer_cast<TheMonster>(collide("monster", px, py));
     };

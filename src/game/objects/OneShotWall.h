@@ -68,9 +68,11 @@ private:
                  int strobeMode, int layer);
     // Pushes and carries are made only when this holds.
     bool gateOpen() const;
-    // What the vertical push moves a body inside by: what the wall really
-    // moved this step (whole pixels, fractions carried), so that a slow wall
-    // leaves no body a fraction inside it; the step itself between pulses,
-    // when a wall that moves only on them stands.
+    // What the wall really moved this step (whole pixels, fractions
+    // carried); the step itself between pulses, when a wall that moves only
+    // on them stands. The vertical push moves a body inside by movedY_, so
+    // that a slow wall leaves no body a fraction inside it; both tell the
+    // axes of its push.
+    double movedX_ = 0;
     double movedY_ = 0;
 };

@@ -8,6 +8,10 @@
 
 #include "game/TheWorld.h"
 #include "game/objects/DoorHori.h"
+#include "game/objects/LevelArea.h"
+#include "game/objects/MovingSpike.h"
+#include "game/objects/MovingWall.h"
+#include "game/objects/OneShotWall.h"
 #include "game/objects/TheDoor.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
@@ -59,23 +63,70 @@ std::vector<tessel::EntityPtr> nearSolids = [] {
     return v;
 }();
 
-// Gathers into nearSolids what is solid to `body` anywhere on its way from
-// (fromX, fromY) to (toX, toY), leaving out `except` (the block that pushes
-// it) and doors. False when there is none: the way is free.
-bool gatherAlong(tessel::Entity& body, double fromX, double fromY, double toX, double toY,
-                 const tessel::Entity* except) {
+// The bodies a door holds, scanned into; kept like nearSolids.
+std::vector<tessel::EntityPtr> inDoor = [] {
+    std::vector<tessel::EntityPtr> v;
+    v.reserve(16);
+    return v;
+}();
+
+// A door is solid to a push while it is closed and holds no body: its own
+// rule lets out a body it closes on (it stops being solid while one is in
+// it), so a push must not put one in. The pushed body counts as held only
+// where its way begins (`from`).
+bool solidDoor(const tessel::Entity& door, bool closed, const tessel::Entity& pushed, const Box& from) {
+    tessel::World* world = door.getWorld();
+    if (!closed || !world) return false;
+    const Box d = boxOf(door);
+    if (overlap(from, d)) return false;
+    for (const char* type : {"player", "monster"}) {
+        inDoor.clear();
+        world->collideRectInto(type, d.left, d.top, d.right - d.left, d.bottom - d.top, inDoor);
+        for (const auto& b : inDoor)
+            if (b.get() != &pushed && overlap(boxOf(*b), d)) return false;
+    }
+    return true;
+}
+
+// Whether what was gathered stops `body`'s way from `from`: a door by its
+// state, anything else while it is collidable.
+bool stopsPush(const tessel::Entity& s, const tessel::Entity& body, const Box& from) {
+    if (const auto* d = dynamic_cast<const TheDoor*>(&s)) return solidDoor(s, d->objState, body, from);
+    if (const auto* d = dynamic_cast<const DoorHori*>(&s)) return solidDoor(s, d->objState, body, from);
+    return s.collidable;
+}
+
+// The movers: what pushes bodies.
+bool isBlock(const tessel::Entity& e) {
+    return dynamic_cast<const MovingWall*>(&e) || dynamic_cast<const MovingSpike*>(&e) ||
+           dynamic_cast<const OneShotWall*>(&e);
+}
+
+// Gathers into nearSolids what is solid to `body` in the box spanning it at
+// (fromX, fromY) and at (toX, toY), grown by `grow` on every side, leaving
+// out `except` (the block that pushes it). False when there is none: the
+// way is free.
+bool gatherAround(tessel::Entity& body, double fromX, double fromY, double toX, double toY,
+                  const tessel::Entity* except, double grow) {
     nearSolids.clear();
     tessel::World* world = body.getWorld();
     if (!world) return false;
     const Box from = boxAt(body, fromX, fromY), to = boxAt(body, toX, toY);
-    const double left = std::min(from.left, to.left), top = std::min(from.top, to.top);
-    const double width = std::max(from.right, to.right) - left, height = std::max(from.bottom, to.bottom) - top;
+    const double left = std::min(from.left, to.left) - grow, top = std::min(from.top, to.top) - grow;
+    const double width = std::max(from.right, to.right) + grow - left,
+                 height = std::max(from.bottom, to.bottom) + grow - top;
+    // The rectangle query finds what is not collidable too: a closed door
+    // a body stood in last step is judged by stopsPush.
     for (const std::string& type : solidsOf(body)) world->collideRectInto(type, left, top, width, height, nearSolids);
-    std::erase_if(nearSolids, [except](const tessel::EntityPtr& s) {
-        return !s->collidable || s.get() == except || dynamic_cast<TheDoor*>(s.get()) ||
-               dynamic_cast<DoorHori*>(s.get());
-    });
+    std::erase_if(nearSolids, [&](const tessel::EntityPtr& s) { return s.get() == except || !stopsPush(*s, body, from); });
     return !nearSolids.empty();
+}
+
+// What is solid to `body` anywhere on its way from (fromX, fromY) to (toX,
+// toY), `except` left out, into nearSolids; false when the way is free.
+bool gatherAlong(tessel::Entity& body, double fromX, double fromY, double toX, double toY,
+                 const tessel::Entity* except) {
+    return gatherAround(body, fromX, fromY, toX, toY, except, 0);
 }
 
 // The first gathered solid the body would overlap at (px, py), or null.
@@ -171,22 +222,40 @@ bool climbOut(tessel::Entity& body) {
     return false;
 }
 
+// What the last finishStep crushed, and in which world; kept like
+// nearSolids.
+std::vector<Crush> crushes = [] {
+    std::vector<Crush> v;
+    v.reserve(16);
+    return v;
+}();
+const tessel::World* crushWorld = nullptr;
+
+tessel::EntityPtr ptrOf(tessel::Entity& e) { return std::static_pointer_cast<tessel::Entity>(e.shared_from_this()); }
+
 // Crushed between a block and something solid: the body dies as a hazard
-// kills it.
-void crush(tessel::Entity& body) {
+// kills it. `pushX`, `pushY`: the block's push that pinned it.
+void crush(tessel::Entity& body, tessel::Entity& block, double pushX, double pushY) {
+    const Box b = boxOf(body), k = boxOf(block);
+    Crush c{ptrOf(body), ptrOf(block), b.left, b.top, b.right - b.left, b.bottom - b.top,
+            k.left, k.top, k.right - k.left, k.bottom - k.top, pushX, pushY};
+    bool died = false;
     if (auto* p = dynamic_cast<ThePlayer*>(&body)) {
+        const int before = p->deaths;
         if (!TheWorld::spared(p->strobeMode)) p->killPlayer();
+        died = p->deaths != before;
     } else if (auto* m = dynamic_cast<TheMonster*>(&body)) {
+        const tessel::World* w = m->getWorld();
         m->killMonster();
+        died = w && !m->getWorld();
     }
+    if (died) crushes.push_back(std::move(c));
 }
 
 int deathsOf(const tessel::Entity& body) {
     const auto* p = dynamic_cast<const ThePlayer*>(&body);
     return p ? p->deaths : 0;
 }
-
-tessel::EntityPtr ptrOf(tessel::Entity& e) { return std::static_pointer_cast<tessel::Entity>(e.shared_from_this()); }
 
 // A body left inside a block, to be seen to at the step's end. Not owned: a
 // list left over (a block updated outside a world's step) must keep nothing
@@ -197,11 +266,14 @@ struct Pending {
     // What the push meant to move it and could not.
     double restX = 0;
     double restY = 0;
+    // The block's push: the axes along which it may pin the body.
+    double pushX = 0;
+    double pushY = 0;
     // A player's deaths when it was left there.
     int deaths = 0;
-    // The block's push stopped it there: pinned, unless the rest of the
-    // push is free by the step's end. Otherwise the block ended over it.
-    bool pinned = false;
+    // Along which axes something solid stopped the push.
+    bool blockedX = false;
+    bool blockedY = false;
 };
 
 // Kept from step to step like nearSolids; a step with more bodies left
@@ -212,53 +284,159 @@ std::vector<Pending> pending = [] {
     return v;
 }();
 
-void leave(tessel::Entity& body, tessel::Entity& block, double restX, double restY, bool pinned) {
+void leave(tessel::Entity& body, tessel::Entity& block, double restX, double restY, double pushX, double pushY,
+           bool blockedX, bool blockedY) {
     for (Pending& p : pending) {
         if (p.body.lock().get() != &body || p.block.lock().get() != &block) continue;
-        // Pinned by the push outweighs merely found inside.
-        if (pinned && !p.pinned) p = {p.body, p.block, restX, restY, p.deaths, true};
+        // Stopped by a solid outweighs merely found inside.
+        if ((blockedX || blockedY) && !(p.blockedX || p.blockedY))
+            p = {p.body, p.block, restX, restY, pushX, pushY, p.deaths, blockedX, blockedY};
         return;
     }
-    pending.push_back({ptrOf(body), ptrOf(block), restX, restY, deathsOf(body), pinned});
+    pending.push_back({ptrOf(body), ptrOf(block), restX, restY, pushX, pushY, deathsOf(body), blockedX, blockedY});
 }
 
-// Moves the body along (dx, dy) as far as the solids let it, `block` left
-// out; whether it moved at all.
-bool moveAsFarAsFree(tessel::Entity& body, double dx, double dy, const tessel::Entity& block) {
+// Moves the body along one axis by (dx, dy) as far as the solids gathered
+// for that way let it, `except` left out; true when one stopped it short.
+bool sweepAxis(tessel::Entity& body, double dx, double dy, const tessel::Entity* except) {
     const double fromX = body.x, fromY = body.y;
     if (!std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0)) return false;
-    Point stop{fromX + dx, fromY + dy};
-    if (gatherAlong(body, fromX, fromY, stop.x, stop.y, &block)) {
-        if (solidAt(body, fromX, fromY)) return false;
+    if (gatherAlong(body, fromX, fromY, fromX + dx, fromY + dy, except)) {
         const double first = firstMeet(body, fromX, fromY, dx, dy);
-        if (first < kNever) stop = lastFreeBefore(body, fromX, fromY, dx, dy, first);
+        if (first < kNever) {
+            const Point stop = lastFreeBefore(body, fromX, fromY, dx, dy, first);
+            body.x = stop.x;
+            body.y = stop.y;
+            return true;
+        }
     }
-    if (stop.x == fromX && stop.y == fromY) return false;
-    body.x = stop.x;
-    body.y = stop.y;
-    if (dy > 0) stopFalling(body);
+    body.x = fromX + dx;
+    body.y = fromY + dy;
+    return false;
+}
+
+bool insideBlock(const tessel::Entity& body, const tessel::Entity& block) {
+    return overlap(boxOf(body), boxOf(block));
+}
+
+// Whether the body at (px, py) is in a free place: clear of everything
+// solid to it (blocks included) and inside the level's area. Reads
+// nearSolids.
+bool freeAt(const tessel::Entity& body, double px, double py) {
+    return LevelArea::holds(px, py) && !solidAt(body, px, py);
+}
+
+// The nearest free place along one axis, in the direction `sign` (+1 or
+// -1), at most `most` away: just out of `block` past its face, reached
+// without entering anything solid on the way but `block` itself (the body
+// stands in it) and what else, not a block, it stands in already.
+// Moves the body there; false when there is none.
+bool outAlong(tessel::Entity& body, const tessel::Entity& block, bool alongX, int sign, double most) {
+    const Box start = boxOf(body), k = boxOf(block);
+    double d = 0;
+    if (alongX) d = sign > 0 ? k.right - start.left : start.right - k.left;
+    else d = sign > 0 ? k.bottom - start.top : start.bottom - k.top;
+    if (!(d > 0) || !(d <= most)) return false;
+    const double fromX = body.x, fromY = body.y;
+    const double wx = alongX ? sign * d : 0, wy = alongX ? 0 : sign * d;
+    const double px = fromX + wx, py = fromY + wy;
+    gatherAlong(body, fromX, fromY, px, py, &block);
+    if (!freeAt(body, px, py)) return false;
+    for (const auto& s : nearSolids) {
+        // Another block bars the way even where the body stands in it too
+        // (the other jaw of a pinch).
+        if (!isBlock(*s) && overlap(start, boxOf(*s))) continue;
+        if (entryTime(start, wx, wy, boxOf(*s)) < 1) return false;
+    }
+    body.x = px;
+    body.y = py;
     return true;
 }
 
-// Out of the block by the shortest of its four sides whose way is free of
-// everything else solid to the body; false when none is.
-bool outOf(tessel::Entity& body, const tessel::Entity& block) {
+// How far the body and the block overlap along one axis.
+double overlapAlong(const Box& b, const Box& k, bool alongX) {
+    if (alongX) return std::min(b.right, k.right) - std::max(b.left, k.left);
+    return std::min(b.bottom, k.bottom) - std::max(b.top, k.top);
+}
+
+// Out along the block's push, within the block's size: through the face
+// it leads with first, then the one it trails. False when neither axis of
+// the push has a free place.
+bool outAlongPush(tessel::Entity& body, const tessel::Entity& block, double pushX, double pushY) {
+    const int sx = pushX > 0 ? 1 : -1, sy = pushY > 0 ? 1 : -1;
+    const double w = block.width, h = block.height;
+    if (pushY != 0 && outAlong(body, block, false, sy, h)) return true;
+    if (pushX != 0 && outAlong(body, block, true, sx, w)) return true;
+    if (pushY != 0 && outAlong(body, block, false, -sy, h)) return true;
+    if (pushX != 0 && outAlong(body, block, true, -sx, w)) return true;
+    return false;
+}
+
+// Out of the block by the shortest free way: straight out through one of
+// its four faces, no further than the block's size along that axis, when
+// nothing else solid is on that way; or to any free place within the
+// body's own size in any direction (whole pixels, and the faces exactly).
+// Moves the body there; false when there is none. A body put on a block's
+// top stands on it.
+bool outNearest(tessel::Entity& body, const tessel::Entity& block) {
+    const double w = body.width, h = body.height;
+    const double fromX = body.x, fromY = body.y;
     const Box b = boxOf(body), k = boxOf(block);
-    Point ways[] = {{k.left - b.right, 0}, {k.right - b.left, 0}, {0, k.top - b.bottom}, {0, k.bottom - b.top}};
-    auto length = [](const Point& w) { return std::abs(w.x) + std::abs(w.y); };
-    std::sort(std::begin(ways), std::end(ways),
-              [&](const Point& a, const Point& c) { return length(a) < length(c); });
-    for (const Point& w : ways) {
-        if (!std::isfinite(w.x) || !std::isfinite(w.y)) continue;
-        const double toX = body.x + w.x, toY = body.y + w.y;
-        if (gatherAlong(body, body.x, body.y, toX, toY, &block) && firstMeet(body, body.x, body.y, w.x, w.y) < kNever)
+    const double faceX[] = {k.left - b.right, k.right - b.left};
+    const double faceY[] = {k.top - b.bottom, k.bottom - b.top};
+    double bestX = 0, bestY = 0, best = kNever;
+    // Through the faces, the top first: on a tie the first found wins.
+    const Point faces[] = {{0, faceY[0]}, {0, faceY[1]}, {faceX[0], 0}, {faceX[1], 0}};
+    for (const Point& f : faces) {
+        const double d = f.x * f.x + f.y * f.y;
+        if (!(d < best) || !LevelArea::holds(fromX + f.x, fromY + f.y)) continue;
+        if (std::abs(f.x) > block.width || std::abs(f.y) > block.height) continue;
+        if (gatherAlong(body, fromX, fromY, fromX + f.x, fromY + f.y, &block) &&
+            firstMeet(body, fromX, fromY, f.x, f.y) < kNever)
             continue;
-        body.x = toX;
-        body.y = toY;
-        // Put out over the block's top: standing on it now.
-        if (w.y < 0) stopFalling(body);
-        return true;
+        best = d;
+        bestX = f.x;
+        bestY = f.y;
     }
+    gatherAround(body, fromX, fromY, fromX, fromY, nullptr, std::max(w, h) + 1);
+    auto tryAt = [&](double dx, double dy) {
+        const double d = dx * dx + dy * dy;
+        if (!(d < best) || std::abs(dx) > w || std::abs(dy) > h) return;
+        if (!freeAt(body, fromX + dx, fromY + dy)) return;
+        best = d;
+        bestX = dx;
+        bestY = dy;
+    };
+    const int mostX = platform::truncToInt(w), mostY = platform::truncToInt(h);
+    for (int dy = -mostY; dy <= mostY; ++dy) {
+        for (int dx = -mostX; dx <= mostX; ++dx) tryAt(dx, dy);
+        for (double dx : faceX) tryAt(dx, dy);
+    }
+    for (double dy : faceY) {
+        for (int dx = -mostX; dx <= mostX; ++dx) tryAt(dx, dy);
+        for (double dx : faceX) tryAt(dx, dy);
+    }
+    if (best == kNever) return false;
+    body.x = fromX + bestX;
+    body.y = fromY + bestY;
+    if (bestY < 0) stopFalling(body);
+    return true;
+}
+
+// The players as the last step's end saw them: a player whose deaths
+// changed since respawned in the step; one that respawned in the step
+// before is spared a crush while any place within its own size is free.
+struct Respawn {
+    const tessel::Entity* player = nullptr;
+    int deaths = 0;
+    // Step ends since its last respawn: 0 in the step after it.
+    int age = 0;
+};
+std::array<Respawn, 2> respawns{};
+
+bool respawnedLastStep(const tessel::Entity& body) {
+    for (const Respawn& r : respawns)
+        if (r.player == &body) return r.age == 0 && r.deaths == deathsOf(body);
     return false;
 }
 
@@ -266,22 +444,77 @@ void resolve(const Pending& p, tessel::World& world) {
     const tessel::EntityPtr heldBody = p.body.lock(), heldBlock = p.block.lock();
     if (!heldBody || !heldBlock) return;
     tessel::Entity& body = *heldBody;
-    const tessel::Entity& block = *heldBlock;
+    tessel::Entity& block = *heldBlock;
     if (body.getWorld() != &world || deathsOf(body) != p.deaths) return;
     // A block gone or no longer solid holds nothing.
     if (block.getWorld() != &world || !block.collidable) return;
-    if (!overlap(boxOf(body), boxOf(block))) return;
+    if (!insideBlock(body, block)) return;
+    bool blockedX = p.blockedX, blockedY = p.blockedY;
     if (p.restX != 0 || p.restY != 0) {
-        moveAsFarAsFree(body, p.restX, p.restY, block);
-        if (!overlap(boxOf(body), boxOf(block))) return;
+        // The rest of the push, axis by axis, now that every block stands
+        // where the step put it: one that moved away may have made room.
+        const bool stuck = gatherAlong(body, body.x, body.y, body.x, body.y, &block) && solidAt(body, body.x, body.y);
+        if (!stuck) {
+            const double fromY = body.y;
+            if (p.restX != 0) blockedX = sweepAxis(body, p.restX, 0, &block);
+            if (p.restY != 0) blockedY = sweepAxis(body, 0, p.restY, &block);
+            if (p.restY > 0 && body.y != fromY) stopFalling(body);
+        }
+        if (!insideBlock(body, block)) return;
     }
-    if (!p.pinned) {
+    const bool pinned = (blockedX && p.pushX != 0) || (blockedY && p.pushY != 0);
+    if (!pinned) {
         // Inside something else as well, which the block did not put it in
         // (the level placed it there): that is not the block's to settle.
         if (gatherAlong(body, body.x, body.y, body.x, body.y, &block) && solidAt(body, body.x, body.y)) return;
-        if (outOf(body, block)) return;
     }
-    crush(body);
+    // Deeper in than the block's step along its push: the push did not put
+    // it there (it respawned or was placed there). The block's own way out,
+    // through the face it leads with, is the first place to go, then the
+    // shortest free way; it dies only where no place is free.
+    const Box b = boxOf(body), k = boxOf(block);
+    // A body the block's move along one axis could have put where it is (a
+    // side hit, however deep along the other axis) is not deep.
+    const bool deep = (p.pushX != 0 || p.pushY != 0) &&
+                      (p.pushX == 0 || overlapAlong(b, k, true) > std::abs(p.pushX)) &&
+                      (p.pushY == 0 || overlapAlong(b, k, false) > std::abs(p.pushY));
+    if ((pinned || deep) && outAlongPush(body, block, p.pushX, p.pushY)) return;
+    if (!pinned || deep || respawnedLastStep(body)) {
+        if (outNearest(body, block)) return;
+    }
+    crush(body, block, p.pushX, p.pushY);
+}
+
+// After a step's crushes: a player that respawned in it inside a block goes
+// out at once, to the nearest free place within its own size, or by the
+// shortest free side of the block; the ages move on.
+void seeRespawns(tessel::World& world) {
+    const tessel::EntityPtr players[] = {TheWorld::player, TheWorld::playerMirror};
+    for (std::size_t i = 0; i < respawns.size(); ++i) {
+        Respawn& r = respawns[i];
+        tessel::Entity* p = players[i].get();
+        if (!p || p->getWorld() != &world) {
+            r = {};
+            continue;
+        }
+        if (r.player == p && r.deaths == deathsOf(*p)) {
+            r.age = std::min(r.age + 1, 2);
+            continue;
+        }
+        const bool first = r.player != p;
+        r = {p, deathsOf(*p), 0};
+        // A player new to this list has not died: it came with the level.
+        if (first) {
+            r.age = 2;
+            continue;
+        }
+        gatherAlong(*p, p->x, p->y, p->x, p->y, nullptr);
+        for (const auto& s : nearSolids) {
+            if (!isBlock(*s) || !insideBlock(*p, *s)) continue;
+            outNearest(*p, *s);
+            break;
+        }
+    }
 }
 
 // A block's own body scan, kept like nearSolids.
@@ -340,24 +573,27 @@ void Bodies::settleOne(const Held& held) {
         // Deeper in: it goes no further than where it stood.
         body.x = fromX;
         body.y = fromY;
-        if (overlap(boxOf(body), boxOf(block_))) leave(body, block_, dx, dy, true);
+        if (insideBlock(body, block_)) leave(body, block_, dx, dy, pushX_, pushY_, dx != 0, dy != 0);
         return;
     }
 
     tessel::Entity* met = nullptr;
     const double first = firstMeet(body, fromX, fromY, dx, dy, &met);
-    if (!met) return;  // free all the way: the push as it was
+    if (!met || !(first < kNever)) return;  // free all the way: the push as it was
 
     // Pushed into a solid, not through it and not up into it: onto its top.
     if (dy >= 0 && overlap(boxAt(body, toX, toY), boxOf(*met)) && climbOut(body)) return;
 
-    const Point stop = lastFreeBefore(body, fromX, fromY, dx, dy, first);
-    body.x = stop.x;
-    body.y = stop.y;
+    // Axis by axis, each stopping at its own solid: a floor that refuses
+    // the fall of a diagonal push leaves its sideways part.
+    body.x = fromX;
+    body.y = fromY;
+    const bool blockedX = sweepAxis(body, dx, 0, &block_);
+    const bool blockedY = sweepAxis(body, 0, dy, &block_);
     if (dy > 0) stopFalling(body);
-    // Stopped inside the block: pinned, unless what stopped it moves away
-    // before the step is out.
-    if (overlap(boxOf(body), boxOf(block_))) leave(body, block_, toX - stop.x, toY - stop.y, true);
+    // Still inside the block: pinned where its own move is blocked, unless
+    // what stopped the body moves away before the step is out.
+    if (insideBlock(body, block_)) leave(body, block_, toX - body.x, toY - body.y, pushX_, pushY_, blockedX, blockedY);
 }
 
 Moved moveBlock(tessel::Entity& block, double dx, double dy) {
@@ -366,7 +602,7 @@ Moved moveBlock(tessel::Entity& block, double dx, double dy) {
     return {block.x - fromX, block.y - fromY};
 }
 
-void leaveNoneInside(tessel::Entity& block, const std::string& type, double movedY) {
+void leaveNoneInside(tessel::Entity& block, const std::string& type, double pushX, double movedY) {
     inside.clear();
     block.collideInto(type, block.x, block.y, inside);
     const Box k = boxOf(block);
@@ -384,13 +620,14 @@ void leaveNoneInside(tessel::Entity& block, const std::string& type, double move
         // sinking block) is pushed as that one is, and pinned as it is.
         const double bodyMiddle = (b.top + b.bottom) / 2;
         const bool ahead = (movedY > 0 && bodyMiddle > blockMiddle) || (movedY < 0 && bodyMiddle < blockMiddle);
-        if (ahead) leave(*body, block, 0, movedY, true);
-        else leave(*body, block, 0, 0, false);
+        leave(*body, block, 0, ahead ? movedY : 0, pushX, movedY, false, false);
     }
     inside.clear();
 }
 
 void finishStep(tessel::World& world) {
+    crushes.clear();
+    crushWorld = &world;
     // By index, each one copied: nothing a crush sets off may leave a body
     // here, but a list that grew meanwhile must not be read through a
     // stale reference.
@@ -399,7 +636,13 @@ void finishStep(tessel::World& world) {
         resolve(p, world);
     }
     pending.clear();
+    seeRespawns(world);
     nearSolids.clear();
+}
+
+std::span<const Crush> crushesOf(const tessel::World& world) {
+    if (&world != crushWorld) return {};
+    return crushes;
 }
 
 }  // namespace pushed

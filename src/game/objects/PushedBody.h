@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "tessel/Entity.h"
@@ -17,28 +19,33 @@ namespace pushed {
 // contact procedure may move, remembering where it stood, and settles each
 // once the procedure is done with it, against everything that is solid to
 // that body at that moment, by the rule the body itself walks by: wall
-// tiles, gates that bar its mode, plates, guns and the other blocks.
+// tiles, gates that bar its mode, plates, guns, the other blocks, and a
+// closed door that holds no body (a door that closes on a body lets it out
+// by its own rule, so a push must not put one in).
 //
 // - a body that landed free of them, meeting none on the way, keeps the
 //   push exactly;
 // - a body swept sideways or down into one (a block sweeping a falling body
 //   into the edge of a floor) climbs onto it when there is a free place at
 //   most its own height up;
-// - otherwise it goes no further than the solid lets it: it stops where the
-//   way from where it stood first meets one, found exactly at any speed;
+// - otherwise the push is made axis by axis, sideways then up or down, each
+//   part going no further than the solids on its own axis let it (found
+//   exactly at any speed): a floor that refuses the fall of a diagonal push
+//   leaves its sideways part;
 // - and when it stops inside the block, it may be pinned: what stopped it
 //   may be another block that moves away later in the same step (two blocks
 //   carrying a body between them), so the crush waits for the step's end
 //   (see finishStep).
 //
-// Doors are left out: a door that closes on a body lets it out by its own
-// rule, so a body pushed into one can always leave. A body that stood inside
-// something solid before the push keeps a push that frees it or takes it no
-// deeper, climbs out if it can, and is otherwise pushed no further: it goes
-// back to where it stood, pinned there when the block is on it.
+// A body that stood inside something solid before the push keeps a push
+// that frees it or takes it no deeper, climbs out if it can, and is
+// otherwise pushed no further: it goes back to where it stood, pinned there
+// when the block is on it.
 class Bodies {
 public:
-    explicit Bodies(tessel::Entity& block) : block_(block) {}
+    // `pushX`, `pushY`: the block's push this step (what it moved, or its
+    // step when it stood still), the axes along which it may pin a body.
+    Bodies(tessel::Entity& block, double pushX, double pushY) : block_(block), pushX_(pushX), pushY_(pushY) {}
 
     // Before a push may move `body` (or null: none): where it stands now is
     // where it stood, unless it is held already.
@@ -63,6 +70,8 @@ private:
     const Held* find(const tessel::Entity* body) const;
 
     tessel::Entity& block_;
+    double pushX_ = 0;
+    double pushY_ = 0;
     // More than any procedure moves in one step.
     std::array<Held, 8> held_{};
     std::size_t count_ = 0;
@@ -77,23 +86,55 @@ struct Moved {
 };
 Moved moveBlock(tessel::Entity& block, double dx, double dy);
 
+// The block's push along one axis, as its Bodies and leaveNoneInside take
+// it: what it moved this step, or its step when it moved no whole pixel (a
+// slow block between pixels, one standing still), so that an axis it is on
+// its way along stays an axis of its push.
+inline double pushAlong(double moved, double step) { return moved != 0 ? moved : step; }
+
 // A block whose contact procedure is done leaves no body of `type` inside
 // it: each one still overlapping it (a body it passed over by a pixel, one
 // that respawned in its way, one its fractional step left a hair inside) is
-// put out of it at the step's end, by the shortest way that is free, or
-// crushed when none is. A body that lies ahead of the block's rise or fall
-// this step (`movedY`, what it really moved) is pushed along by it instead,
-// as the procedure pushes the one body of a type it acts on, and is pinned
-// when that push is not free by the step's end.
-void leaveNoneInside(tessel::Entity& block, const std::string& type, double movedY);
+// seen to at the step's end as finishStep says. A body that lies ahead of
+// the block's rise or fall this step (`movedY`, what it really moved) is
+// pushed along by it there, as the procedure pushes the one body of a type
+// it acts on. `pushX`: the block's push along x (pushAlong).
+void leaveNoneInside(tessel::Entity& block, const std::string& type, double pushX, double movedY);
 
-// The end of a step, once every block of `world` has moved: each body a push
-// left inside its block first makes the rest of that push, now that the
-// other blocks stand where the step put them; one that another block's
-// later move made room for is then free. A body still inside the block that
-// pushed it is pinned and crushed; one the block merely ended over is put
-// out of it by the shortest free way, and crushed only when there is none.
+// The end of a step, once every block of `world` has moved. Each body a push
+// left inside its block first makes the rest of that push, axis by axis, now
+// that the other blocks stand where the step put them; one that another
+// block's later move made room for is then free. A body still inside is
+// pinned where the block's own move along an axis was blocked.
+// - A pinned body, or one deeper inside than the block's step (the push did
+//   not put it there), goes out along the block's push to the nearest free
+//   place within the block's size, through the face the block leads with
+//   first, then the one it trails.
+// - A pinned body with no such place is crushed.
+// - Any other body (deeper than the step, one the block merely ended over,
+//   a player that respawned in the step before) goes out by the shortest
+//   free way: straight through one of the block's faces, or to any free
+//   place within its own size; it is crushed only when there is none.
+// A free place is clear of everything solid to the body, blocks included,
+// inside the level's area, and reached without crossing anything solid but
+// the block. Then a player that respawned in this step inside a block goes
+// out of it at once by the shortest free way.
 // The world's update calls this after its entities' updates.
 void finishStep(tessel::World& world);
+
+// A body a push killed in the step just run, as it stood when it died: for
+// tools that judge a level's play (the fuzzer's oracles). Not owned.
+struct Crush {
+    std::weak_ptr<tessel::Entity> body;
+    std::weak_ptr<tessel::Entity> block;
+    // The body's box where it died, and the block's then.
+    double left = 0, top = 0, width = 0, height = 0;
+    double blockLeft = 0, blockTop = 0, blockWidth = 0, blockHeight = 0;
+    // The block's push that killed it (what it moved, or its step when it
+    // stood still): the axes along which it pinned the body.
+    double pushX = 0, pushY = 0;
+};
+// The crushes of the last finishStep of `world` (none for another world).
+std::span<const Crush> crushesOf(const tessel::World& world);
 
 }  // namespace pushed

@@ -473,9 +473,10 @@ TEST_F(MovingWallLevel, APushStopsAtTheWallsFaceAndNeverPassesThrough) {
 // A block pushes a body into something solid to it that is not a wall tile:
 // a gate that bars its mode, a gun, a plate, another block. The body stops
 // at its face as it would at a wall and, pinned there, is crushed; it is
-// never held inside. What is not solid to the body (a gate open to its
-// mode, a monster gun to a monster) and a closed door, which lets a body out
-// by its own rule, take the push as before.
+// never held inside. A closed door no body stands in is as solid as a
+// wall: its own rule lets out a body it closes on, so a push must not put
+// one in it. What is not solid to the body (a gate open to its mode, a
+// monster gun to a monster) takes the push as before.
 TEST_F(MovingWallLevel, ABodyIsPushedUpToAnythingSolidToItNeverIntoIt) {
     enum Thing { kWallTyped, kProjectileGun, kMonsterGun, kStillBlock, kBarringGate, kOpenGate, kDoor };
     struct Case {
@@ -484,13 +485,14 @@ TEST_F(MovingWallLevel, ABodyIsPushedUpToAnythingSolidToItNeverIntoIt) {
         bool solid;
     };
     const char* names[] = {"a wall gun (type wall)", "a projectile gun", "a monster gun", "a block standing still",
-                           "a check gate that bars the mode", "a check gate open to the mode", "a closed door"};
+                           "a check gate that bars the mode", "a check gate open to the mode",
+                           "a closed door no body stands in"};
     const Case cases[] = {
         {kWallTyped, false, true},    {kProjectileGun, false, true}, {kMonsterGun, false, true},
         {kStillBlock, false, true},   {kBarringGate, false, true},   {kOpenGate, false, false},
-        {kDoor, false, false},        {kWallTyped, true, true},      {kProjectileGun, true, true},
+        {kDoor, false, true},         {kWallTyped, true, true},      {kProjectileGun, true, true},
         {kMonsterGun, true, false},   {kStillBlock, true, true},     {kBarringGate, true, true},
-        {kOpenGate, true, false},     {kDoor, true, false},
+        {kOpenGate, true, false},     {kDoor, true, true},
     };
     struct Pusher {
         const char* what;
@@ -554,10 +556,20 @@ TEST_F(MovingWallLevel, ABodyIsPushedUpToAnythingSolidToItNeverIntoIt) {
                 if (c.solid) {
                     ASSERT_FALSE(insideSomethingSolid(*body, block.get()))
                         << "step " << i + 1 << " at (" << body->x << ", " << body->y << ")";
+                    // A closed door no body stands in is as solid as a wall.
+                    ASSERT_FALSE(c.thing == kDoor && body->x + w > 330)
+                        << "step " << i + 1 << " into the door, at " << body->x;
                 }
             }
             TheWorld::strobeState = true;
-            if (c.solid) {
+            if (c.solid && pusher.speed > w) {
+                // A block faster than the body is wide may swallow it; it then
+                // comes out behind the block, where its way is free, or dies.
+                if (!crushed()) {
+                    EXPECT_FALSE(body->collideWith(block, body->x, body->y)) << "at " << body->x;
+                }
+                EXPECT_LE(furthest + w, 330);
+            } else if (c.solid) {
                 EXPECT_TRUE(crushed()) << "pinned at its face";
                 EXPECT_LE(furthest + w, 330);
             } else {
@@ -857,6 +869,165 @@ TEST_F(MovingWallLevel, APlayerRespawnedInABlocksWayIsPutOutOfItAtOnce) {
             for (int i = 0; i < 100; ++i) {
                 ASSERT_FALSE(p->collideWith(b, p->x, p->y)) << "inside the block after step " << i + 1;
                 step();
+            }
+        }
+    }
+}
+
+// A body deeper inside a block than the block's step was not put there by
+// the push (the level placed it, or it respawned there): it goes out through
+// the face the block leads with when that place is free, otherwise by the
+// shortest free way, and dies only where no place is free.
+TEST_F(MovingWallLevel, ABodyDeeperInsideThanTheStepGoesOutAndDiesOnlyWithNoFreePlace) {
+    struct Case {
+        const char* what;
+        bool monster;
+        bool rising;       // the block rises (else it sinks)
+        double depth;      // how far the body starts inside the block
+        bool floorUnder;   // a floor right under the body (else one far below)
+        double speed;
+        // Where the body should end up after the first step, relative to the
+        // block: on its top, under its bottom, or out beside it.
+        enum { kOnTop, kUnder, kBeside } where;
+    };
+    const Case cases[] = {
+        {"a monster in a rising block's top, room above", true, true, 12, false, 1, Case::kOnTop},
+        {"a monster in a rising block's top, faster block", true, true, 12, false, 5, Case::kOnTop},
+        {"a player in a sinking block's bottom, room below", false, false, 12, false, 1, Case::kUnder},
+        {"a monster in a sinking block's bottom, room below", true, false, 10, false, 1, Case::kUnder},
+        {"a player in a sinking block's bottom, on a floor", false, false, 12, true, 1, Case::kBeside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyRoom(1);
+        const double w = c.monster ? 28 : 13, h = c.monster ? 21 : 26;
+        // The block's column is x 300 to 330, its range rows 4 to 8; the body
+        // is centred under or over it, a floor far below.
+        auto b = c.rising ? wall(10, 4, 0, 0, 4, c.speed, 0, 1) : wall(10, 4, 0, 0, 4, c.speed);
+        const double bodyX = 315 - w / 2;
+        double bodyY = 0;
+        if (c.floorUnder) {
+            // Standing on a floor at y 240, the block's bottom 12 px into it.
+            tileRow(6, 14, 8);
+            bodyY = 240 - h;
+            b->y = bodyY + c.depth - 30;
+        } else {
+            tileRow(6, 14, 14);
+            b->y = 180;
+            bodyY = c.rising ? 180 - h + c.depth : 210 - c.depth;
+        }
+        // On its way already, between the ends of its range.
+        b->moveY = c.rising ? -c.speed : c.speed;
+        std::shared_ptr<tessel::Entity> body;
+        if (c.monster) {
+            body = monster(bodyX, bodyY);
+        } else {
+            body = player(bodyX, bodyY);
+        }
+        auto* asPlayer = dynamic_cast<ThePlayer*>(body.get());
+        auto alive = [&] { return asPlayer ? asPlayer->deaths == 0 : body->getWorld() != nullptr; };
+        ASSERT_TRUE(body->collideWith(b, body->x, body->y));
+        step();
+        ASSERT_TRUE(alive()) << "crushed with room to go";
+        EXPECT_FALSE(body->collideWith(b, body->x, body->y)) << "still inside, at " << body->x << " " << body->y;
+        EXPECT_FALSE(insideSomethingSolid(*body, b.get()));
+        switch (c.where) {
+            case Case::kOnTop:
+                EXPECT_EQ(body->y + h, b->y) << "out through the top it leads with";
+                EXPECT_NEAR(body->x, bodyX, 0.5) << "at most the side push of a body inside";
+                break;
+            case Case::kUnder:
+                EXPECT_EQ(body->y, b->y + 30) << "out through the bottom it leads with";
+                EXPECT_NEAR(body->x, bodyX, 0.5) << "at most the side push of a body inside";
+                break;
+            case Case::kBeside:
+                EXPECT_TRUE(body->x + w <= b->x || body->x >= b->x + 30) << "at " << body->x;
+                break;
+        }
+        // And then it is pushed, carried or crushed as any body is.
+        for (int i = 0; i < 60 && alive(); ++i) {
+            step();
+            if (!alive()) break;
+            ASSERT_FALSE(body->collideWith(b, body->x, body->y)) << "inside after step " << i + 2;
+        }
+    }
+}
+
+// A player that respawns inside a block that has just crushed it against a
+// wall goes out of it at once, onto the block's top (its own height up),
+// and is not killed again while the block stands over its spawn point.
+TEST_F(MovingWallLevel, APlayerRespawnedInsideTheBlockThatCrushedItStandsOnItsTop) {
+    for (double speed : {1.0, 0.3, 5.0}) {
+        SCOPED_TRACE(::testing::Message() << "speed " << speed);
+        emptyRoom();
+        // The spawn point (0, 0) stands against a wall two tiles high (x -30
+        // to 0, too high to climb); a floor at y 30; a block runs left along
+        // the row from x 120 to the wall and back.
+        tileRow(-4, 8, 1);
+        place(std::make_shared<TheWall>(-1, 0, 8));
+        place(std::make_shared<TheWall>(-1, -1, 8));
+        auto b = wall(0, 0, 4, speed, 0, 0, 1);
+        auto p = player(0, 0);
+        int firstDeath = -1;
+        for (int i = 0; i < 1200; ++i) {
+            step();
+            if (p->deaths > 0 && firstDeath < 0) {
+                firstDeath = i;
+                ASSERT_TRUE(b->x < 13) << "pinned against the wall";
+            }
+            if (firstDeath >= 0) {
+                ASSERT_EQ(p->deaths, 1) << "killed again at step " << i + 1;
+                ASSERT_FALSE(p->collideWith(b, p->x, p->y)) << "inside after step " << i + 1;
+            }
+        }
+        ASSERT_GE(firstDeath, 0) << "the block never pinned the player";
+    }
+    // Right after the respawn it stands on the block's top.
+    emptyRoom();
+    tileRow(-4, 8, 1);
+    place(std::make_shared<TheWall>(-1, 0, 8));
+    place(std::make_shared<TheWall>(-1, -1, 8));
+    auto b = wall(0, 0, 4, 1, 0, 0, 1);
+    auto p = player(0, 0);
+    for (int i = 0; i < 400 && p->deaths == 0; ++i) step();
+    ASSERT_EQ(p->deaths, 1);
+    EXPECT_EQ(p->y, -26) << "on the block's top";
+    EXPECT_EQ(p->x, 0);
+}
+
+// A diagonal push is made axis by axis, each part stopping at its own solid:
+// a block moving down and sideways that lands beside a standing player
+// pushes it sideways though the floor refuses the downward part, and
+// crushes it only where its own sideways move is blocked.
+TEST_F(MovingWallLevel, ADiagonalPushIsMadeAxisByAxis) {
+    for (int dirX : {1, 0}) {
+        for (double speedY : {2.0, 1.0, 5.0}) {
+            SCOPED_TRACE(::testing::Message() << (dirX ? "down and left" : "down and right") << ", "
+                                              << speedY << " px down a step");
+            emptyRoom();
+            // A floor at y 300; the player stands on it at x 300 to 313.
+            tileRow(0, 20, 10);
+            auto p = player(300, 300 - 26);
+            // The block moves 1 px sideways and speedY down a step, down to
+            // the floor (rows 7 to 9); its first step ends 1 px into the
+            // player's side, beside it (its bottom at y 280, between the
+            // player's top and the floor).
+            auto b = wall(0, 7, 6, 1, 2, speedY, dirX, 0);
+            b->y = 250 - speedY;
+            b->x = dirX ? 313 - 1 + 1 : 300 - 30 + 1 - 1;
+            b->initPosX = dirX ? static_cast<int>(b->x) - 180 : static_cast<int>(b->x);
+            // On its way already, between the ends of its range.
+            b->moveX = dirX ? -1 : 1;
+            b->moveY = speedY;
+            step();
+            ASSERT_EQ(p->deaths, 0) << "crushed with room beside it";
+            EXPECT_FALSE(p->collideWith(b, p->x, p->y));
+            EXPECT_EQ(p->x, dirX ? 299 : 301) << "pushed sideways by the block's sideways step";
+            EXPECT_EQ(p->y, 274) << "on the floor";
+            for (int i = 0; i < 40; ++i) {
+                step();
+                ASSERT_EQ(p->deaths, 0) << "crushed at step " << i + 2;
+                ASSERT_FALSE(p->collideWith(b, p->x, p->y)) << "inside at step " << i + 2;
             }
         }
     }
