@@ -510,7 +510,11 @@ void seeRespawns(tessel::World& world) {
         }
         gatherAlong(*p, p->x, p->y, p->x, p->y, nullptr);
         for (const auto& s : nearSolids) {
-            if (!isBlock(*s) || !insideBlock(*p, *s)) continue;
+            // A one-shot wall holds a body it lies over by its own rule (a
+            // gun's wall dropped over a body at its mouth), and a respawn
+            // point in a gun's lane is that case: it carries the player on
+            // until it is gone or pins it.
+            if (!isBlock(*s) || dynamic_cast<const OneShotWall*>(s.get()) || !insideBlock(*p, *s)) continue;
             outNearest(*p, *s);
             break;
         }

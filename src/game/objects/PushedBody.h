@@ -118,7 +118,8 @@ void leaveNoneInside(tessel::Entity& block, const std::string& type, double push
 // A free place is clear of everything solid to the body, blocks included,
 // inside the level's area, and reached without crossing anything solid but
 // the block. Then a player that respawned in this step inside a block goes
-// out of it at once by the shortest free way.
+// out of it at once by the shortest free way (not out of a one-shot wall,
+// which holds a body it lies over).
 // The world's update calls this after its entities' updates.
 void finishStep(tessel::World& world);
 

@@ -387,5 +387,29 @@ TEST_F(HazardLevel, WallGunTakenOutOfItsWorldSendsNothing) {
     EXPECT_EQ(gun->frameCounter, 0);
 }
 
+// A one-shot wall holds a body it lies over (a gun's wall dropped over a
+// body at its mouth); a player that respawns inside one, its respawn point
+// in a gun's lane, is held and carried the same way, not put out at once as
+// a moving block's respawned player is.
+TEST_F(HazardLevel, APlayerRespawnedInsideAOneShotWallIsHeldByIt) {
+    world->removeAll();
+    settle();
+    TheWorld::strobeState = true;
+    // A floor at y 30 under the spawn point (0, 0); the wall runs right along
+    // the row above it, from x -60.
+    for (int cx = -4; cx <= 14; ++cx) place(std::make_shared<TheWall>(cx, 1, 8));
+    auto wall = place(std::make_shared<OneShotWall>(-2.0, 0.0, 12, 1, 0, 0, 0, 0, 0, 7));
+    auto p = player(300, 4);
+    for (int i = 0; i < 200 && wall->x < -30; ++i) step();
+    ASSERT_GE(wall->x, -30);
+    p->killPlayer();
+    ASSERT_TRUE(p->collideWith(wall, p->x, p->y)) << "respawned inside the wall";
+    const double before = p->x;
+    step();
+    EXPECT_EQ(p->deaths, 1);
+    EXPECT_TRUE(p->collideWith(wall, p->x, p->y)) << "held inside";
+    EXPECT_GT(p->x, before) << "carried along";
+}
+
 }  // namespace
 }  // namespace hazardstest
