@@ -69,6 +69,8 @@ std::shared_ptr<tessel::World> TheWorld::hubWorld;
 std::shared_ptr<gui::StrobeHud> TheWorld::strobeHud;
 
 void TheWorld::resetStatics() {
+    // What the pushes keep from step to step belongs to the level that ends.
+    pushed::reset();
     timeRate = 0;
     tileRes = 0;
     strobeState = false;

@@ -1188,14 +1188,10 @@ TEST(PlayOracles, ADoorAPlateClosesOnAStandingPlayerIsNoFinding) {
     EXPECT_GT(closedInside, PlayOracles::kInsideSteps) << "the plate never closed the door on the player";
 }
 
-// A block that pushes the player into a closed door (a push that ignores
-// doors) leaves it inside something solid: whenever the game holds the
-// player inside the closed door for longer than the allowed run, it is
-// found. A push that stops at the door pins the player and crushes it
-// there instead: a true crush, as the door is solid, and no finding. The
-// block runs right along a low corridor to the door, which stands against
-// a wall; the player walks right ahead of it.
-TEST(PlayOracles, APushIntoAClosedDoorIsFoundWhenItHoldsThePlayer) {
+// A block pushing the player at a closed door stops it at the door's face
+// and crushes it there: the player never ends a step inside the closed door,
+// and the crush, with no room along the push, is no finding.
+TEST(PlayOracles, APushAtAClosedDoorCrushesThePlayerWithNoFinding) {
     const std::vector<std::string> tiles = {"0000000000", "0000000000", "1111110111", "1000000100", "1111111111"};
     FuzzPlay game;
     ASSERT_TRUE(game.load(levelOf(
@@ -1203,7 +1199,7 @@ TEST(PlayOracles, APushIntoAClosedDoorIsFoundWhenItHoldsThePlayer) {
 <theDoor x="180" y="60" layer="6" switchID="-1"/>
 <movingWall x="30" y="90" rangeX="4" speedX="2" rangeY="0" speedY="0" dirX="0" dirY="0" strobe="0" layer="7" switchID="-1"/>)",
         tiles)));
-    int run = 0, longest = 0;
+    int longest = 0, run = 0;
     game.hand([&](int) {
         auto d = std::dynamic_pointer_cast<TheDoor>(game.level().classFirst(TheDoor::staticClassInfo()));
         const auto& p = TheWorld::player;
@@ -1212,13 +1208,7 @@ TEST(PlayOracles, APushIntoAClosedDoorIsFoundWhenItHoldsThePlayer) {
         longest = std::max(longest, run);
     });
     const auto seen = game.play();
-    RecordProperty("longestInsideTheClosedDoor", longest);
-    RecordProperty("deaths", TheWorld::player->deaths);
-    if (longest > PlayOracles::kInsideSteps) {
-        EXPECT_TRUE(mentions(seen, "body inside a solid")) << joined(seen);
-        EXPECT_TRUE(mentions(seen, "inside TheDoor at 180 60")) << joined(seen);
-    } else {
-        ASSERT_GT(TheWorld::player->deaths, 0) << "the block neither held the player in the door nor crushed it";
-        EXPECT_TRUE(seen.empty()) << joined(seen);
-    }
+    EXPECT_EQ(longest, 0) << "the player stood inside the closed door";
+    EXPECT_GT(TheWorld::player->deaths, 0) << "pinned at the door's face and not crushed";
+    EXPECT_TRUE(seen.empty()) << joined(seen);
 }

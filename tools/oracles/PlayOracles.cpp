@@ -13,6 +13,7 @@
 #include "game/objects/MovingSpike.h"
 #include "game/objects/MovingWall.h"
 #include "game/objects/OneShotWall.h"
+#include "game/objects/PushedBody.h"
 #include "game/objects/TheDoor.h"
 #include "game/objects/TheMonster.h"
 #include "game/objects/ThePlayer.h"
@@ -45,17 +46,8 @@ int modeOf(const tessel::Entity& body) {
     return 0;
 }
 
-// A door's objState, or null for anything else.
-const bool* doorClosed(const tessel::Entity& e) {
-    if (auto* d = dynamic_cast<const TheDoor*>(&e)) return &d->objState;
-    if (auto* d = dynamic_cast<const DoorHori*>(&e)) return &d->objState;
-    return nullptr;
-}
-
-bool isBlock(const tessel::Entity& e) {
-    return dynamic_cast<const MovingWall*>(&e) || dynamic_cast<const MovingSpike*>(&e) ||
-           dynamic_cast<const OneShotWall*>(&e);
-}
+using pushed::doorClosed;
+using pushed::isBlock;
 
 // "3 px up", "2 px left and 26 px up": a place's displacement, in words.
 void describe(const CrushRoom::Place& p, char* out, std::size_t size) {

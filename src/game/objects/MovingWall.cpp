@@ -157,7 +157,7 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
     Body rider = bodyOf(collide(type, x, y - 1));
     if (!rider) {
         moved.settle();
-        pushed::leaveNoneInside(*this, type, pushed::pushAlong(pushX(), moveX), moved_.y);
+        pushed::leaveNoneInside(*this, type, pushed::pushAlong(pushX(), moveX), pushed::pushAlong(pushY(), moveY), moved_.y);
         return;
     }
     // 4: the sinking test again, applied to the body found on top.
@@ -191,7 +191,7 @@ void MovingWall::contactProcedure(const std::string& type, double sidePush) {
     moved.settle();
     // A body the block ended over (a pixel into its top or bottom, where
     // the steps above do not look) is put out of it as the step ends.
-    pushed::leaveNoneInside(*this, type, pushed::pushAlong(pushX(), moveX), moved_.y);
+    pushed::leaveNoneInside(*this, type, pushed::pushAlong(pushX(), moveX), pushed::pushAlong(pushY(), moveY), moved_.y);
 }
 
 void MovingWall::toggleObj() { objState = !objState; }

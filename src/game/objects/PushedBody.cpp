@@ -20,6 +20,17 @@
 
 namespace pushed {
 
+bool isBlock(const tessel::Entity& e) {
+    return dynamic_cast<const MovingWall*>(&e) || dynamic_cast<const MovingSpike*>(&e) ||
+           dynamic_cast<const OneShotWall*>(&e);
+}
+
+const bool* doorClosed(const tessel::Entity& e) {
+    if (const auto* d = dynamic_cast<const TheDoor*>(&e)) return &d->objState;
+    if (const auto* d = dynamic_cast<const DoorHori*>(&e)) return &d->objState;
+    return nullptr;
+}
+
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
@@ -91,15 +102,8 @@ bool solidDoor(const tessel::Entity& door, bool closed, const tessel::Entity& pu
 // Whether what was gathered stops `body`'s way from `from`: a door by its
 // state, anything else while it is collidable.
 bool stopsPush(const tessel::Entity& s, const tessel::Entity& body, const Box& from) {
-    if (const auto* d = dynamic_cast<const TheDoor*>(&s)) return solidDoor(s, d->objState, body, from);
-    if (const auto* d = dynamic_cast<const DoorHori*>(&s)) return solidDoor(s, d->objState, body, from);
+    if (const bool* closed = doorClosed(s)) return solidDoor(s, *closed, body, from);
     return s.collidable;
-}
-
-// The movers: what pushes bodies.
-bool isBlock(const tessel::Entity& e) {
-    return dynamic_cast<const MovingWall*>(&e) || dynamic_cast<const MovingSpike*>(&e) ||
-           dynamic_cast<const OneShotWall*>(&e);
 }
 
 // Gathers into nearSolids what is solid to `body` in the box spanning it at
@@ -327,30 +331,45 @@ bool freeAt(const tessel::Entity& body, double px, double py) {
 }
 
 // The nearest free place along one axis, in the direction `sign` (+1 or
-// -1), at most `most` away: just out of `block` past its face, reached
-// without entering anything solid on the way but `block` itself (the body
-// stands in it) and what else, not a block, it stands in already.
-// Moves the body there; false when there is none.
+// -1), at most `most` away: out of `block` past its face, and past anything
+// else solid but a block that the body stands in already there (a body the
+// level put in a wall); reached without entering anything solid on the way
+// but `block` itself and what the body stands in already. Moves the body
+// there; false when there is none. A body put out upward stands there.
 bool outAlong(tessel::Entity& body, const tessel::Entity& block, bool alongX, int sign, double most) {
-    const Box start = boxOf(body), k = boxOf(block);
-    double d = 0;
-    if (alongX) d = sign > 0 ? k.right - start.left : start.right - k.left;
-    else d = sign > 0 ? k.bottom - start.top : start.bottom - k.top;
+    const Box start = boxOf(body);
+    auto past = [&](const Box& k) {
+        if (alongX) return sign > 0 ? k.right - start.left : start.right - k.left;
+        return sign > 0 ? k.bottom - start.top : start.bottom - k.top;
+    };
+    double d = past(boxOf(block));
     if (!(d > 0) || !(d <= most)) return false;
     const double fromX = body.x, fromY = body.y;
-    const double wx = alongX ? sign * d : 0, wy = alongX ? 0 : sign * d;
-    const double px = fromX + wx, py = fromY + wy;
-    gatherAlong(body, fromX, fromY, px, py, &block);
-    if (!freeAt(body, px, py)) return false;
-    for (const auto& s : nearSolids) {
-        // Another block bars the way even where the body stands in it too
-        // (the other jaw of a pinch).
-        if (!isBlock(*s) && overlap(start, boxOf(*s))) continue;
-        if (entryTime(start, wx, wy, boxOf(*s)) < 1) return false;
+    const double farX = alongX ? fromX + sign * most : fromX, farY = alongX ? fromY : fromY + sign * most;
+    gatherAlong(body, fromX, fromY, farX, farY, &block);
+    for (int tries = 0; tries < 64 && d <= most; ++tries) {
+        const double wx = alongX ? sign * d : 0, wy = alongX ? 0 : sign * d;
+        const double px = fromX + wx, py = fromY + wy;
+        // What the way enters that the body did not stand in: it bars the
+        // way, as does any other block.
+        for (const auto& s : nearSolids) {
+            if (!isBlock(*s) && overlap(start, boxOf(*s))) continue;
+            if (entryTime(start, wx, wy, boxOf(*s)) < 1) return false;
+        }
+        if (!LevelArea::holds(px, py)) return false;
+        const Box at = boxAt(body, px, py);
+        double further = d;
+        for (const auto& s : nearSolids)
+            if (overlap(at, boxOf(*s))) further = std::max(further, past(boxOf(*s)));
+        if (further == d) {
+            body.x = px;
+            body.y = py;
+            if (wy < 0) stopFalling(body);
+            return true;
+        }
+        d = further;
     }
-    body.x = px;
-    body.y = py;
-    return true;
+    return false;
 }
 
 // How far the body and the block overlap along one axis.
@@ -365,8 +384,15 @@ double overlapAlong(const Box& b, const Box& k, bool alongX) {
 bool outAlongPush(tessel::Entity& body, const tessel::Entity& block, double pushX, double pushY) {
     const int sx = pushX > 0 ? 1 : -1, sy = pushY > 0 ? 1 : -1;
     const double w = block.width, h = block.height;
+    const Box b = boxOf(body), k = boxOf(block);
+    // Of the faces it leads with (two for a diagonal block), the nearer
+    // first.
+    const double leadX = sx > 0 ? k.right - b.left : b.right - k.left;
+    const double leadY = sy > 0 ? k.bottom - b.top : b.bottom - k.top;
+    const bool xFirst = pushX != 0 && (pushY == 0 || leadX < leadY);
+    if (xFirst && outAlong(body, block, true, sx, w)) return true;
     if (pushY != 0 && outAlong(body, block, false, sy, h)) return true;
-    if (pushX != 0 && outAlong(body, block, true, sx, w)) return true;
+    if (!xFirst && pushX != 0 && outAlong(body, block, true, sx, w)) return true;
     if (pushY != 0 && outAlong(body, block, false, -sy, h)) return true;
     if (pushX != 0 && outAlong(body, block, true, -sx, w)) return true;
     return false;
@@ -427,7 +453,9 @@ bool outNearest(tessel::Entity& body, const tessel::Entity& block) {
 // changed since respawned in the step; one that respawned in the step
 // before is spared a crush while any place within its own size is free.
 struct Respawn {
-    const tessel::Entity* player = nullptr;
+    // Held, not pointed at: a player made where a freed one stood must not
+    // inherit its deaths.
+    std::weak_ptr<tessel::Entity> player;
     int deaths = 0;
     // Step ends since its last respawn: 0 in the step after it.
     int age = 0;
@@ -436,7 +464,7 @@ std::array<Respawn, 2> respawns{};
 
 bool respawnedLastStep(const tessel::Entity& body) {
     for (const Respawn& r : respawns)
-        if (r.player == &body) return r.age == 0 && r.deaths == deathsOf(body);
+        if (r.player.lock().get() == &body) return r.age == 0 && r.deaths == deathsOf(body);
     return false;
 }
 
@@ -497,12 +525,12 @@ void seeRespawns(tessel::World& world) {
             r = {};
             continue;
         }
-        if (r.player == p && r.deaths == deathsOf(*p)) {
+        const bool first = r.player.lock().get() != p;
+        if (!first && r.deaths == deathsOf(*p)) {
             r.age = std::min(r.age + 1, 2);
             continue;
         }
-        const bool first = r.player != p;
-        r = {p, deathsOf(*p), 0};
+        r = {players[i], deathsOf(*p), 0};
         // A player new to this list has not died: it came with the level.
         if (first) {
             r.age = 2;
@@ -515,7 +543,9 @@ void seeRespawns(tessel::World& world) {
             // point in a gun's lane is that case: it carries the player on
             // until it is gone or pins it.
             if (!isBlock(*s) || dynamic_cast<const OneShotWall*>(s.get()) || !insideBlock(*p, *s)) continue;
-            outNearest(*p, *s);
+            // Held: the search gathers anew into the list being read.
+            const tessel::EntityPtr block = s;
+            outNearest(*p, *block);
             break;
         }
     }
@@ -606,7 +636,7 @@ Moved moveBlock(tessel::Entity& block, double dx, double dy) {
     return {block.x - fromX, block.y - fromY};
 }
 
-void leaveNoneInside(tessel::Entity& block, const std::string& type, double pushX, double movedY) {
+void leaveNoneInside(tessel::Entity& block, const std::string& type, double pushX, double pushY, double movedY) {
     inside.clear();
     block.collideInto(type, block.x, block.y, inside);
     const Box k = boxOf(block);
@@ -624,7 +654,7 @@ void leaveNoneInside(tessel::Entity& block, const std::string& type, double push
         // sinking block) is pushed as that one is, and pinned as it is.
         const double bodyMiddle = (b.top + b.bottom) / 2;
         const bool ahead = (movedY > 0 && bodyMiddle > blockMiddle) || (movedY < 0 && bodyMiddle < blockMiddle);
-        leave(*body, block, 0, ahead ? movedY : 0, pushX, movedY, false, false);
+        leave(*body, block, 0, ahead ? movedY : 0, pushX, pushY, false, false);
     }
     inside.clear();
 }
@@ -641,6 +671,14 @@ void finishStep(tessel::World& world) {
     }
     pending.clear();
     seeRespawns(world);
+    nearSolids.clear();
+}
+
+void reset() {
+    pending.clear();
+    respawns = {};
+    crushes.clear();
+    crushWorld = nullptr;
     nearSolids.clear();
 }
 

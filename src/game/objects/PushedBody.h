@@ -98,8 +98,8 @@ inline double pushAlong(double moved, double step) { return moved != 0 ? moved :
 // seen to at the step's end as finishStep says. A body that lies ahead of
 // the block's rise or fall this step (`movedY`, what it really moved) is
 // pushed along by it there, as the procedure pushes the one body of a type
-// it acts on. `pushX`: the block's push along x (pushAlong).
-void leaveNoneInside(tessel::Entity& block, const std::string& type, double pushX, double movedY);
+// it acts on. `pushX`, `pushY`: the block's push (pushAlong).
+void leaveNoneInside(tessel::Entity& block, const std::string& type, double pushX, double pushY, double movedY);
 
 // The end of a step, once every block of `world` has moved. Each body a push
 // left inside its block first makes the rest of that push, axis by axis, now
@@ -116,8 +116,10 @@ void leaveNoneInside(tessel::Entity& block, const std::string& type, double push
 //   free way: straight through one of the block's faces, or to any free
 //   place within its own size; it is crushed only when there is none.
 // A free place is clear of everything solid to the body, blocks included,
-// inside the level's area, and reached without crossing anything solid but
-// the block. Then a player that respawned in this step inside a block goes
+// and inside the level's area; along the push and straight through a face
+// it is reached without crossing anything solid but the block (and what
+// else the body stands in already), within the body's own size it need not
+// be. Then a player that respawned in this step inside a block goes
 // out of it at once by the shortest free way (not out of a one-shot wall,
 // which holds a body it lies over).
 // The world's update calls this after its entities' updates.
@@ -137,5 +139,16 @@ struct Crush {
 };
 // The crushes of the last finishStep of `world` (none for another world).
 std::span<const Crush> crushesOf(const tessel::World& world);
+
+// Forgets every body left inside a block, every player's respawn and the
+// last crushes: a new level's statics start clean.
+void reset();
+
+// The movers: what pushes bodies (moving walls and guns, one-shot walls,
+// moving spikes).
+bool isBlock(const tessel::Entity& e);
+
+// A door's closed state, or null for what is not a door.
+const bool* doorClosed(const tessel::Entity& e);
 
 }  // namespace pushed

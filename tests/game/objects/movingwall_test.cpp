@@ -893,6 +893,8 @@ TEST_F(MovingWallLevel, ABodyDeeperInsideThanTheStepGoesOutAndDiesOnlyWithNoFree
     const Case cases[] = {
         {"a monster in a rising block's top, room above", true, true, 12, false, 1, Case::kOnTop},
         {"a monster in a rising block's top, faster block", true, true, 12, false, 5, Case::kOnTop},
+        {"a monster in a rising block's top, a block slower than a pixel", true, true, 12, false, 0.3,
+         Case::kOnTop},
         {"a player in a sinking block's bottom, room below", false, false, 12, false, 1, Case::kUnder},
         {"a monster in a sinking block's bottom, room below", true, false, 10, false, 1, Case::kUnder},
         {"a player in a sinking block's bottom, on a floor", false, false, 12, true, 1, Case::kBeside},
@@ -1014,7 +1016,7 @@ TEST_F(MovingWallLevel, ADiagonalPushIsMadeAxisByAxis) {
             // player's top and the floor).
             auto b = wall(0, 7, 6, 1, 2, speedY, dirX, 0);
             b->y = 250 - speedY;
-            b->x = dirX ? 313 - 1 + 1 : 300 - 30 + 1 - 1;
+            b->x = dirX ? 313 : 270;
             b->initPosX = dirX ? static_cast<int>(b->x) - 180 : static_cast<int>(b->x);
             // On its way already, between the ends of its range.
             b->moveX = dirX ? -1 : 1;
