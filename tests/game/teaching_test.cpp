@@ -398,17 +398,8 @@ TEST(TeachingModes, EachKindIsReadByTheAttributesThatChangeIt) {
 
 // ---- the trap spikes' tell ----------------------------------------------------
 
-struct TrapMarks : ::testing::Test {
-    void SetUp() override {
-        tessel::TSL::resetAll();
-        tessel::utils::Input::resetAll();
-        TheWorld::resetStatics();
-    }
-    void TearDown() override {
-        TheWorld::resetStatics();
-        tessel::TSL::resetAll();
-    }
-};
+// The engine and the level statics as a new game has them.
+struct TrapMarks : loadertest::LevelStatics {};
 
 // Loaded by the game: each resting trap spike has the mark for its direction
 // over its cell, drawn in front of every wall (a lower layer draws in front),

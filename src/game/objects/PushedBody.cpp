@@ -323,6 +323,11 @@ bool insideBlock(const tessel::Entity& body, const tessel::Entity& block) {
     return overlap(boxOf(body), boxOf(block));
 }
 
+// Whether the body stands inside something solid to it besides `block`.
+bool insideOtherSolid(tessel::Entity& body, const tessel::Entity& block) {
+    return gatherAlong(body, body.x, body.y, body.x, body.y, &block) && solidAt(body, body.x, body.y);
+}
+
 // Whether the body at (px, py) is in a free place: clear of everything
 // solid to it (blocks included) and inside the level's area. Reads
 // nearSolids.
@@ -481,8 +486,7 @@ void resolve(const Pending& p, tessel::World& world) {
     if (p.restX != 0 || p.restY != 0) {
         // The rest of the push, axis by axis, now that every block stands
         // where the step put it: one that moved away may have made room.
-        const bool stuck = gatherAlong(body, body.x, body.y, body.x, body.y, &block) && solidAt(body, body.x, body.y);
-        if (!stuck) {
+        if (!insideOtherSolid(body, block)) {
             const double fromY = body.y;
             if (p.restX != 0) blockedX = sweepAxis(body, p.restX, 0, &block);
             if (p.restY != 0) blockedY = sweepAxis(body, 0, p.restY, &block);
@@ -494,7 +498,7 @@ void resolve(const Pending& p, tessel::World& world) {
     if (!pinned) {
         // Inside something else as well, which the block did not put it in
         // (the level placed it there): that is not the block's to settle.
-        if (gatherAlong(body, body.x, body.y, body.x, body.y, &block) && solidAt(body, body.x, body.y)) return;
+        if (insideOtherSolid(body, block)) return;
     }
     // Deeper in than the block's step along its push: the push did not put
     // it there (it respawned or was placed there). The block's own way out,

@@ -976,6 +976,11 @@ TEST_F(MovingWallLevel, APlayerRespawnedInsideTheBlockThatCrushedItStandsOnItsTo
             if (p->deaths > 0 && firstDeath < 0) {
                 firstDeath = i;
                 ASSERT_TRUE(b->x < 13) << "pinned against the wall";
+                if (speed == 1.0) {
+                    // Right after the respawn it stands on the block's top.
+                    EXPECT_EQ(p->y, -26) << "on the block's top";
+                    EXPECT_EQ(p->x, 0);
+                }
             }
             if (firstDeath >= 0) {
                 ASSERT_EQ(p->deaths, 1) << "killed again at step " << i + 1;
@@ -984,17 +989,6 @@ TEST_F(MovingWallLevel, APlayerRespawnedInsideTheBlockThatCrushedItStandsOnItsTo
         }
         ASSERT_GE(firstDeath, 0) << "the block never pinned the player";
     }
-    // Right after the respawn it stands on the block's top.
-    emptyRoom();
-    tileRow(-4, 8, 1);
-    place(std::make_shared<TheWall>(-1, 0, 8));
-    place(std::make_shared<TheWall>(-1, -1, 8));
-    auto b = wall(0, 0, 4, 1, 0, 0, 1);
-    auto p = player(0, 0);
-    for (int i = 0; i < 400 && p->deaths == 0; ++i) step();
-    ASSERT_EQ(p->deaths, 1);
-    EXPECT_EQ(p->y, -26) << "on the block's top";
-    EXPECT_EQ(p->x, 0);
 }
 
 // A diagonal push is made axis by axis, each part stopping at its own solid:
