@@ -1212,3 +1212,59 @@ TEST(PlayOracles, APushAtAClosedDoorCrushesThePlayerWithNoFinding) {
     EXPECT_GT(TheWorld::player->deaths, 0) << "pinned at the door's face and not crushed";
     EXPECT_TRUE(seen.empty()) << joined(seen);
 }
+
+// A crush is judged against the world it happened in. In a corridor one
+// tile high, a block pins the player against a wall tile, which the step of
+// the crush takes out (as a gun's wall is taken out when it ends): once the
+// step is over there is room where the tile stood, but at the crush there
+// was none, the crush followed the rules, and it is no finding.
+TEST(PlayOracles, ACrushIsJudgedAsTheWorldStoodWhenItHappened) {
+    const std::vector<std::string> corridor = {"0000000000", "0000000000", "1111111111", "0000010000",
+                                               "1111111111"};
+    const auto level = levelOf(
+        std::string(kPlayer) +
+            R"(<movingWall x="0" y="90" rangeX="4" speedX="2" rangeY="0" speedY="0" dirX="0" dirY="0" strobe="0" layer="7" switchID="-1"/>)",
+        corridor);
+    auto lowerTile = [](TheWorld& world) -> tessel::EntityPtr {
+        std::vector<tessel::EntityPtr> walls;
+        world.getType("wall", walls);
+        for (const auto& w : walls)
+            if (dynamic_cast<TheWall*>(w.get()) && w->x == 150 && w->y == 90) return w;
+        return nullptr;
+    };
+    // The step the player is crushed in while the tile stands.
+    int crushStep = 0;
+    {
+        FuzzPlay game;
+        ASSERT_TRUE(game.load(level));
+        game.hand([&](int step) {
+            if (!crushStep && TheWorld::player->deaths > 0) crushStep = step - 1;
+        });
+        EXPECT_TRUE(game.play(200).empty());
+        ASSERT_GT(crushStep, 0) << "the block never pinned the player";
+    }
+    FuzzPlay game;
+    ASSERT_TRUE(game.load(level));
+    std::optional<CrushRoom::Place> roomAfter;
+    int deathsAtCrush = -1;
+    bool removed = false;
+    game.hand([&](int step) {
+        if (step == crushStep) {
+            const tessel::EntityPtr tile = lowerTile(game.level());
+            removed = tile != nullptr;
+            if (tile) game.level().remove(tile);
+        }
+        // Before this step's end replaces them: the crushes of the step before.
+        if (step == crushStep + 1) {
+            deathsAtCrush = TheWorld::player->deaths;
+            const auto crushes = pushed::crushesOf(game.level());
+            if (!crushes.empty()) roomAfter = CrushRoom().along(game.level(), crushes.front());
+        }
+    });
+    const auto seen = game.play(200);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(deathsAtCrush, 1) << "crushed against the tile in the same step";
+    ASSERT_TRUE(roomAfter.has_value()) << "the world after the step has room where the tile stood";
+    EXPECT_GT(roomAfter->dx, 0);
+    EXPECT_TRUE(seen.empty()) << joined(seen);
+}

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -16,6 +17,7 @@
 #include "tessel/TSL.h"
 #include "tessel/debug/Console.h"
 #include "tessel/utils/Input.h"
+#include "tools/oracles/PlayOracles.h"
 #include "tools/replay/ReplayDriver.h"
 
 using tessel::TSL;
@@ -240,6 +242,9 @@ LevelRow LongPlay::playFrom(const std::string& level, const std::function<bool()
     const size_t stuckBefore = stuck.size();
     KeyModel keys(levelSeed(options_.seed, level));
     StuckCheck check;
+    // Made as the level starts: it watches the crushes from the first step.
+    std::unique_ptr<oracles::PlayOracles> judge;
+    if (options_.oracles) judge = std::make_unique<oracles::PlayOracles>();
     DeathCount deaths;
     deaths.observe(TheWorld::player);
     std::vector<platform::RawEvent> events;
@@ -261,6 +266,13 @@ LevelRow LongPlay::playFrom(const std::string& level, const std::function<bool()
             continue;
         }
         deaths.observe(TheWorld::player);
+        if (judge) {
+            if (const char* seen = judge->afterStep(static_cast<int>(std::min<long long>(s, INT_MAX)),
+                                                    {keys.leftHeld(), keys.rightHeld(), keys.jumped()})) {
+                ++row.findings;
+                findings_.push_back({level, s, seen});
+            }
+        }
         row.slowestStepMs = std::max(row.slowestStepMs, took);
         if (s > options_.steps / 2) row.slowestLateMs = std::max(row.slowestLateMs, took);
         row.entitiesMost = std::max(row.entitiesMost, entityCount());
@@ -286,17 +298,18 @@ LevelRow LongPlay::playFrom(const std::string& level, const std::function<bool()
 
 void LongPlay::printHeader(std::ostream& out) {
     char line[200];
-    std::snprintf(line, sizeof line, "%-28s %8s %8s %6s %6s %6s %9s %8s %8s %6s %8s %7s\n", "level", "MB start",
-                  "MB end", "ent0", "ent1", "entMax", "log", "slowest", "late", "stuck", "restarts", "deaths");
+    std::snprintf(line, sizeof line, "%-28s %8s %8s %6s %6s %6s %9s %8s %8s %6s %8s %7s %5s\n", "level",
+                  "MB start", "MB end", "ent0", "ent1", "entMax", "log", "slowest", "late", "stuck", "restarts",
+                  "deaths", "found");
     out << line;
 }
 
 void LongPlay::printRow(std::ostream& out, const LevelRow& row) {
     char line[200];
-    std::snprintf(line, sizeof line, "%-28s %8.1f %8.1f %6d %6d %6d %9zu %8.2f %8.2f %6d %8d %7lld\n",
+    std::snprintf(line, sizeof line, "%-28s %8.1f %8.1f %6d %6d %6d %9zu %8.2f %8.2f %6d %8d %7lld %5d\n",
                   row.level.c_str(), row.rssStartMb, row.rssEndMb, row.entitiesStart, row.entitiesEnd,
                   row.entitiesMost, row.logLines, row.slowestStepMs, row.slowestLateMs, row.stuck,
-                  row.restarts, row.deaths);
+                  row.restarts, row.deaths, row.findings);
     out << line;
 }
 

@@ -66,6 +66,14 @@ private:
     long long banked_ = 0;  // the players before it
 };
 
+// What the play oracles (tools/oracles) saw in a level's play, with
+// Options::oracles.
+struct Finding {
+    std::string level;
+    long long step = 0;
+    std::string what;
+};
+
 struct Stuck {
     std::string level;
     long long step = 0;
@@ -89,6 +97,7 @@ struct LevelRow {
     int stuck = 0;
     int restarts = 0;  // a portal led elsewhere and the level started again
     long long deaths = 0;  // the main player's, summed over the restarts
+    int findings = 0;  // the play oracles' (Options::oracles only)
 };
 
 struct Options {
@@ -98,6 +107,8 @@ struct Options {
     // Where a picture of each stuck player goes ("<level>-<step>.png"); empty:
     // none.
     std::string shotsDir;
+    // The play oracles judge every step, as the level fuzzer's do.
+    bool oracles = false;
 };
 
 // The level files of the asset list, in its order.
@@ -127,12 +138,16 @@ public:
     static void printHeader(std::ostream& out);
     static void printRow(std::ostream& out, const LevelRow& row);
 
+    // What the oracles saw so far, over every level played (Options::oracles).
+    const std::vector<Finding>& findings() const { return findings_; }
+
 private:
     bool start(const std::string& level);
     LevelRow playFrom(const std::string& level, const std::function<bool()>& start, std::vector<Stuck>& stuck);
 
     Options options_;
     std::unique_ptr<replay::Driver> driver_;
+    std::vector<Finding> findings_;
     long long stepsRun_ = 0;
 };
 

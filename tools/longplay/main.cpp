@@ -1,9 +1,10 @@
 // longplay: random keys on every shipped level (or the ones named), for a
 // long time; prints a row per level and where a player was stuck.
-//   longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [levels/X.oel ...]
-//   longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] --push-sweep
+//   longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [--oracles] [levels/X.oel ...]
+//   longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [--oracles] --push-sweep
 // The second plays the small levels of PushSweep.h, in which fast blocks
-// push, instead of level files.
+// push, instead of level files. With --oracles the level fuzzer's play
+// oracles judge every step, and what they find is printed and fails the run.
 // See docs/ARCHITECTURE.md for the columns.
 
 #include <cstdlib>
@@ -18,8 +19,9 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [levels/X.oel ...]\n"
-                 "       longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] --push-sweep\n";
+    std::cerr << "usage: longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [--oracles] "
+                 "[levels/X.oel ...]\n"
+                 "       longplay [--seed N] [--steps N] [--render-every N] [--shots DIR] [--oracles] --push-sweep\n";
     return 2;
 }
 
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (std::strcmp(argv[i], "--shots") == 0 && hasValue) {
             options.shotsDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--oracles") == 0) {
+            options.oracles = true;
         } else if (std::strcmp(argv[i], "--push-sweep") == 0) {
             sweep = true;
         } else if (argv[i][0] == '-') {
@@ -80,7 +84,9 @@ int main(int argc, char** argv) {
         }
         for (const longplay::Stuck& s : stuck)
             std::cout << "stuck: " << s.level << " step " << s.step << " player " << s.x << " " << s.y << "\n";
-        return missing ? 1 : 0;
+        for (const longplay::Finding& f : game.findings())
+            std::cout << "found: " << f.level << " step " << f.step << ": " << f.what << "\n";
+        return missing || !game.findings().empty() ? 1 : 0;
     } catch (const std::exception& e) {
         std::cerr << "longplay: " << e.what() << "\n";
         return 1;

@@ -277,7 +277,36 @@ PlayOracles::Keys PlayOracles::keysNow() {
     return {Input::check("left"), Input::check("right"), Input::pressed(32)};
 }
 
+PlayOracles::PlayOracles() {
+    // Crushes are rare, but none may allocate once the first has grown this.
+    witnessed_.reserve(16);
+    pushed::watchCrushes(&PlayOracles::witness, this);
+}
+
+PlayOracles::~PlayOracles() { pushed::unwatchCrushes(this); }
+
+void PlayOracles::witness(const pushed::Crush& crush, tessel::World& world, void* self) {
+    auto& o = *static_cast<PlayOracles*>(self);
+    Witnessed w{crush.body, crush.block, crush.left, crush.top, o.room_.along(world, crush), std::nullopt};
+    if (dynamic_cast<const ThePlayer*>(crush.body.lock().get())) w.around = o.room_.around(world, crush);
+    o.witnessed_.push_back(std::move(w));
+}
+
+const PlayOracles::Witnessed* PlayOracles::witnessed(const pushed::Crush& crush) const {
+    const tessel::EntityPtr body = crush.body.lock(), block = crush.block.lock();
+    for (const Witnessed& w : witnessed_)
+        if (w.body.lock() == body && w.block.lock() == block && w.left == crush.left && w.top == crush.top)
+            return &w;
+    return nullptr;
+}
+
 void PlayOracles::reset() {
+    pushed::watchCrushes(&PlayOracles::witness, this);
+    witnessed_.clear();
+    forgetLevel();
+}
+
+void PlayOracles::forgetLevel() {
     world_ = nullptr;
     bodies_.clear();
     pairs_.clear();
@@ -317,8 +346,9 @@ const PlayOracles::Pair* PlayOracles::pairBefore(const tessel::Entity* body, con
 const char* PlayOracles::afterStep(int step, const Keys& keys) {
     tessel::World* world = tessel::TSL::getWorld().get();
     if (world != world_) {
-        // A portal's level, or the hub: nothing seen before carries over.
-        reset();
+        // A portal's level, or the hub: nothing seen before carries over
+        // but the crushes of the step just run, in that level.
+        forgetLevel();
         world_ = world;
     }
     if (!world) return nullptr;
@@ -337,6 +367,7 @@ const char* PlayOracles::afterStep(int step, const Keys& keys) {
         if (dynamic_cast<TheMonster*>(m.get())) checkBody(step, m, false);
     }
     checkCrushes(step, *world);
+    witnessed_.clear();
     std::sort(nextBodies_.begin(), nextBodies_.end(),
               [](const Body& a, const Body& b) { return a.body.get() < b.body.get(); });
     std::sort(nextPairs_.begin(), nextPairs_.end(), [](const Pair& a, const Pair& b) {
@@ -439,16 +470,19 @@ const char* PlayOracles::checkCrushes(int step, tessel::World& world) {
         const auto* player = dynamic_cast<const ThePlayer*>(body.get());
         const Body* was = player ? before(body.get()) : nullptr;
         if (player ? was && player->deaths == was->deaths : body && body->getWorld() == &world) continue;
+        // Judged at the crush where the watch saw it; a crush handed in by
+        // a test, against the world as it stands.
+        const Witnessed* seen = witnessed(c);
         char room[64];
-        if (player) {
-            if (const auto place = was && was->respawned ? room_.around(world, c) : std::nullopt) {
+        if (player && was && was->respawned) {
+            if (const auto place = seen ? seen->around : room_.around(world, c)) {
                 describe(*place, room, sizeof room);
                 return report("crushed after a respawn with room: step %d, %s at %g %g, respawned the step "
                               "before, killed by %s at %g %g, free %s",
                               step, cls, x, y, by, blockX, blockY, room);
             }
         }
-        if (const auto place = room_.along(world, c)) {
+        if (const auto place = seen ? seen->along : room_.along(world, c)) {
             describe(*place, room, sizeof room);
             return report("crush with room: step %d, %s at %g %g killed by %s at %g %g, free %s", step, cls, x, y,
                           by, blockX, blockY, room);

@@ -66,6 +66,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,7 +81,8 @@ namespace tessel { class World; }
 namespace oracles {
 
 // Whether a crushed body had somewhere to go, judged from the crush's record
-// against the world as it stands after the step. A free place for the body's
+// against the world as it stands when asked (PlayOracles asks at the crush
+// itself, before the step's end takes out what was solid). A free place for the body's
 // box: inside the level's area, overlapping (not just touching) no block (a
 // moving wall or gun, moving spike or one-shot wall; the crushing block at
 // the box it had then) and nothing solid to the body (collidable walls,
@@ -152,6 +154,13 @@ inline constexpr const char* kPlayKeys = R"(
 
 class PlayOracles {
 public:
+    // Watches the game's crushes from now on (pushed::watchCrushes), until
+    // another PlayOracles is made or reset, or this one is destroyed.
+    PlayOracles();
+    ~PlayOracles();
+    PlayOracles(const PlayOracles&) = delete;
+    PlayOracles& operator=(const PlayOracles&) = delete;
+
     // The longest run of steps a body may stay inside something solid to
     // it. Every rule that moves a body or a block settles an overlap it
     // makes within the step that made it (a push climbs the body out, stops
@@ -222,9 +231,24 @@ private:
         // moved sideways or touched no body this step.
         bool passes = false;
     };
+    // A crush as judged when it happened: the room it had in the world the
+    // crush found (a gun's wall the step's end takes out was still there).
+    struct Witnessed {
+        std::weak_ptr<tessel::Entity> body;
+        std::weak_ptr<tessel::Entity> block;
+        double left = 0, top = 0;
+        std::optional<CrushRoom::Place> along;
+        std::optional<CrushRoom::Place> around;  // judged for a player only
+    };
+    static void witness(const pushed::Crush& crush, tessel::World& world, void* self);
+    const Witnessed* witnessed(const pushed::Crush& crush) const;
+    std::vector<Witnessed> witnessed_;
+
     // Whether the step being judged ran on a strobe pulse.
     bool pulseInStep_ = true;
 
+    // What reset forgets but the watch and the crushes it saw.
+    void forgetLevel();
     // Writes the step's finding, unless it has one already; returns it.
     const char* report(const char* format, ...) __attribute__((format(printf, 2, 3)));
     const char* checkView(int step);

@@ -74,35 +74,22 @@ std::vector<tessel::EntityPtr> nearSolids = [] {
     return v;
 }();
 
-// The bodies a door holds, scanned into; kept like nearSolids.
-std::vector<tessel::EntityPtr> inDoor = [] {
-    std::vector<tessel::EntityPtr> v;
-    v.reserve(16);
-    return v;
-}();
-
-// A door is solid to a push while it is closed and holds no body: its own
+// A door is solid to a push while it is closed and holds no body. Its own
 // rule lets out a body it closes on (it stops being solid while one is in
-// it), so a push must not put one in. The pushed body counts as held only
-// where its way begins (`from`).
-bool solidDoor(const tessel::Entity& door, bool closed, const tessel::Entity& pushed, const Box& from) {
-    tessel::World* world = door.getWorld();
-    if (!closed || !world) return false;
-    const Box d = boxOf(door);
-    if (overlap(from, d)) return false;
-    for (const char* type : {"player", "monster"}) {
-        inDoor.clear();
-        world->collideRectInto(type, d.left, d.top, d.right - d.left, d.bottom - d.top, inDoor);
-        for (const auto& b : inDoor)
-            if (b.get() != &pushed && overlap(boxOf(*b), d)) return false;
-    }
-    return true;
+// it), so a push must not put one in; and whether it holds one is what the
+// door itself saw when it last looked (its collidable flag), not what
+// overlaps it now: a body this step's pushes have just put in it (the one
+// before this one on a lift, say) is held by nothing, and must not open the
+// way for the next. The pushed body counts as held only where its way
+// begins (`from`).
+bool solidDoor(const tessel::Entity& door, bool closed, const Box& from) {
+    return closed && door.collidable && !overlap(from, boxOf(door));
 }
 
-// Whether what was gathered stops `body`'s way from `from`: a door by its
+// Whether what was gathered stops a body's way from `from`: a door by its
 // state, anything else while it is collidable.
-bool stopsPush(const tessel::Entity& s, const tessel::Entity& body, const Box& from) {
-    if (const bool* closed = doorClosed(s)) return solidDoor(s, *closed, body, from);
+bool stopsPush(const tessel::Entity& s, const Box& from) {
+    if (const bool* closed = doorClosed(s)) return solidDoor(s, *closed, from);
     return s.collidable;
 }
 
@@ -122,7 +109,7 @@ bool gatherAround(tessel::Entity& body, double fromX, double fromY, double toX, 
     // The rectangle query finds what is not collidable too: a closed door
     // a body stood in last step is judged by stopsPush.
     for (const std::string& type : solidsOf(body)) world->collideRectInto(type, left, top, width, height, nearSolids);
-    std::erase_if(nearSolids, [&](const tessel::EntityPtr& s) { return s.get() == except || !stopsPush(*s, body, from); });
+    std::erase_if(nearSolids, [&](const tessel::EntityPtr& s) { return s.get() == except || !stopsPush(*s, from); });
     return !nearSolids.empty();
 }
 
@@ -237,12 +224,16 @@ const tessel::World* crushWorld = nullptr;
 
 tessel::EntityPtr ptrOf(tessel::Entity& e) { return std::static_pointer_cast<tessel::Entity>(e.shared_from_this()); }
 
+CrushWatch crushWatch = nullptr;
+void* crushWatchContext = nullptr;
+
 // Crushed between a block and something solid: the body dies as a hazard
 // kills it. `pushX`, `pushY`: the block's push that pinned it.
-void crush(tessel::Entity& body, tessel::Entity& block, double pushX, double pushY) {
+void crush(tessel::Entity& body, tessel::Entity& block, double pushX, double pushY, tessel::World& world) {
     const Box b = boxOf(body), k = boxOf(block);
     Crush c{ptrOf(body), ptrOf(block), b.left, b.top, b.right - b.left, b.bottom - b.top,
             k.left, k.top, k.right - k.left, k.bottom - k.top, pushX, pushY};
+    if (crushWatch) crushWatch(c, world, crushWatchContext);
     bool died = false;
     if (auto* p = dynamic_cast<ThePlayer*>(&body)) {
         const int before = p->deaths;
@@ -514,7 +505,7 @@ void resolve(const Pending& p, tessel::World& world) {
     if (!pinned || deep || respawnedLastStep(body)) {
         if (outNearest(body, block)) return;
     }
-    crush(body, block, p.pushX, p.pushY);
+    crush(body, block, p.pushX, p.pushY, world);
 }
 
 // After a step's crushes: a player that respawned in it inside a block goes
@@ -535,8 +526,10 @@ void seeRespawns(tessel::World& world) {
             continue;
         }
         r = {players[i], deathsOf(*p), 0};
-        // A player new to this list has not died: it came with the level.
-        if (first) {
+        // A player new to this list that has never died came with the
+        // level. One that has (crushed in the level's first step, where its
+        // start lies in a block's way) respawned in this step like any other.
+        if (first && r.deaths == 0) {
             r.age = 2;
             continue;
         }
@@ -684,6 +677,17 @@ void reset() {
     crushes.clear();
     crushWorld = nullptr;
     nearSolids.clear();
+}
+
+void watchCrushes(CrushWatch watch, void* context) {
+    crushWatch = watch;
+    crushWatchContext = watch ? context : nullptr;
+}
+
+void unwatchCrushes(const void* context) {
+    if (crushWatchContext != context) return;
+    crushWatch = nullptr;
+    crushWatchContext = nullptr;
 }
 
 std::span<const Crush> crushesOf(const tessel::World& world) {

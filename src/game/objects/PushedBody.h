@@ -140,6 +140,17 @@ struct Crush {
 // The crushes of the last finishStep of `world` (none for another world).
 std::span<const Crush> crushesOf(const tessel::World& world);
 
+// Told of each crush as it happens, before the body dies, with the world as
+// the crush found it: what was solid to the body then (a gun's wall that
+// the step's end takes out) may be gone once the step is over. For tools
+// that judge a crush against the world it happened in (the fuzzer's
+// oracles); a crush a spared body survives is told too. Null: none. One
+// watcher at a time; `context` is handed back to it.
+using CrushWatch = void (*)(const Crush& crush, tessel::World& world, void* context);
+void watchCrushes(CrushWatch watch, void* context);
+// Stops `context`'s watch, if it is still the one watching.
+void unwatchCrushes(const void* context);
+
 // Forgets every body left inside a block, every player's respawn and the
 // last crushes: a new level's statics start clean.
 void reset();

@@ -8,6 +8,7 @@
 
 #include "blocks_fixture.h"
 #include "game/objects/CheckGate.h"
+#include "game/objects/DoorHori.h"
 #include "game/objects/MovingWall.h"
 #include "game/objects/OneShotWall.h"
 #include "game/objects/TheDoor.h"
@@ -18,6 +19,11 @@ namespace {
 
 using testsupport::insideAWallTile;
 using testsupport::insideSomethingSolid;
+
+// A box: left, top, right, bottom.
+struct Box {
+    double left, top, right, bottom;
+};
 
 // Whether a's and b's boxes share some column.
 bool overlapsX(const tessel::Entity& a, const tessel::Entity& b) {
@@ -580,6 +586,121 @@ TEST_F(MovingWallLevel, ABodyIsPushedUpToAnythingSolidToItNeverIntoIt) {
     }
 }
 
+// A closed door stops every body a push moves, not only the first: two or
+// three bodies stacked on a lift (a monster standing on a monster, which
+// passes through it), side by side on it, hanging under a sinking block or
+// in a row ahead of a block running along the floor. Whatever the procedure
+// moves first, second or at the step's end, no body crosses the door's
+// face, so none is ever inside the door; each is crushed there or left
+// outside it, never inside anything solid.
+TEST_F(MovingWallLevel, AClosedDoorStopsEveryBodyAPushMoves) {
+    enum Move { kRising, kSinking, kSideways };
+    enum Layout { kStacked, kSideBySide };
+    struct Case {
+        const char* what;
+        Move move;
+        bool hori;  // the door one tile high and two wide, else two high and one wide
+        Layout layout;
+        std::string bodies;  // 'm' a monster, 'p' the player, first nearest the block
+    };
+    const Case cases[] = {
+        {"two monsters stacked on a lift, a wide door", kRising, true, kStacked, "mm"},
+        {"three monsters stacked on a lift, a wide door", kRising, true, kStacked, "mmm"},
+        {"two monsters side by side on a lift, a wide door", kRising, true, kSideBySide, "mm"},
+        {"the player and a monster side by side on a lift", kRising, true, kSideBySide, "pm"},
+        {"the player on a monster on a lift", kRising, true, kStacked, "mp"},
+        {"two monsters stacked on a lift, a tall door", kRising, false, kStacked, "mm"},
+        {"a monster on the player on a lift, a tall door", kRising, false, kStacked, "pm"},
+        {"two monsters under a sinking block, a wide door", kSinking, true, kStacked, "mm"},
+        {"three monsters under a sinking block, a tall door", kSinking, false, kStacked, "mmm"},
+        {"the player and a monster under a sinking block", kSinking, true, kSideBySide, "pm"},
+        {"two monsters in a row, a tall door", kSideways, false, kStacked, "mm"},
+        {"three monsters in a row, a tall door", kSideways, false, kStacked, "mmm"},
+        {"a monster and the player in a row, a low door", kSideways, true, kStacked, "mp"},
+        {"the player and a monster in a row, a tall door", kSideways, false, kStacked, "pm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyRoom(static_cast<int>(c.bodies.size()));
+        // Every block runs at 2 px a step. A lift rises from y 240 to 120
+        // under a door whose bottom is at 120; a block sinks from y 30 to
+        // 150 over a door whose top is at 180; a block runs along the floor
+        // (y 300) from x 120 to 300 toward a door whose left side is at 300.
+        std::vector<std::shared_ptr<MovingWall>> blocks;
+        std::shared_ptr<tessel::Entity> door;
+        const int columns = c.layout == kSideBySide ? 2 : 1;
+        for (int i = 0; i < columns; ++i) {
+            switch (c.move) {
+                case kRising: blocks.push_back(wall(10 + i, 4, 0, 0, 4, 2, 0, 1)); break;
+                case kSinking: blocks.push_back(wall(10 + i, 1, 0, 0, 4, 2)); break;
+                case kSideways: blocks.push_back(wall(4, 9, 6, 2, 0, 0)); break;
+            }
+        }
+        const int doorX = 10, doorY = c.move == kRising ? (c.hori ? 3 : 2) : c.move == kSinking ? 6 : (c.hori ? 9 : 8);
+        if (c.hori) door = place(std::make_shared<DoorHori>(doorX, doorY, 8));
+        else door = place(std::make_shared<TheDoor>(doorX, doorY, 8));
+        if (c.move == kSideways) tileRow(2, 16, 10);
+        // The bodies: stacked one on the next (or one after the next along
+        // the row), or side by side, each over its own block.
+        std::vector<std::shared_ptr<tessel::Entity>> bodies;
+        double along = 0;
+        for (std::size_t i = 0; i < c.bodies.size(); ++i) {
+            const bool isMonster = c.bodies[i] == 'm';
+            const double w = isMonster ? 28 : 13, h = isMonster ? 21 : 26;
+            double bx = 0, by = 0;
+            const double column = c.layout == kSideBySide ? 300 + 30.0 * static_cast<double>(i) : 300;
+            switch (c.move) {
+                case kRising:
+                    bx = column;
+                    by = 240 - along - h;
+                    along = c.layout == kStacked ? along + h : 0;
+                    break;
+                case kSinking:
+                    bx = column;
+                    by = 60 + along;
+                    along = c.layout == kStacked ? along + h : 0;
+                    break;
+                case kSideways:
+                    bx = 150 + along;
+                    by = 300 - h;
+                    along += w;
+                    break;
+            }
+            if (isMonster) bodies.push_back(monster(bx, by));
+            else bodies.push_back(player(bx, by));
+        }
+        auto dead = [](const std::shared_ptr<tessel::Entity>& b) {
+            if (auto* p = dynamic_cast<ThePlayer*>(b.get())) return p->deaths > 0;
+            return b->getWorld() == nullptr;
+        };
+        const Box d{door->x, door->y, door->x + door->width, door->y + door->height};
+        // The first step a body is inside the door, told once.
+        std::string inside;
+        for (int i = 0; i < 140 && inside.empty(); ++i) {
+            step();
+            for (std::size_t b = 0; b < bodies.size() && inside.empty(); ++b) {
+                const auto& body = bodies[b];
+                if (dead(body)) continue;
+                const Box at{body->x, body->y, body->x + body->width, body->y + body->height};
+                if (at.left < d.right && d.left < at.right && at.top < d.bottom && d.top < at.bottom)
+                    inside = "body " + std::to_string(b) + " after step " + std::to_string(i + 1) + ", at " +
+                             std::to_string(body->x) + " " + std::to_string(body->y);
+            }
+        }
+        EXPECT_EQ(inside, "") << "inside the closed door";
+        EXPECT_TRUE(door->collidable) << "the door holds a body";
+        int crushed = 0;
+        for (const auto& body : bodies) {
+            if (dead(body)) {
+                ++crushed;
+                continue;
+            }
+            EXPECT_FALSE(insideSomethingSolid(*body)) << "at " << body->x << " " << body->y;
+        }
+        EXPECT_GT(crushed, 0) << "no body was ever pinned at the door";
+    }
+}
+
 // ---- bodies between blocks, and left inside one ------------------------------
 
 // Two blocks moving together carry a body between them: whichever moves
@@ -988,6 +1109,43 @@ TEST_F(MovingWallLevel, APlayerRespawnedInsideTheBlockThatCrushedItStandsOnItsTo
             }
         }
         ASSERT_GE(firstDeath, 0) << "the block never pinned the player";
+    }
+}
+
+// A player crushed in the level's first step (its start lies in a block's
+// way, against a wall) respawns there, inside the block, and is put out of
+// it at once like any respawned player: onto the block's top, and not
+// killed again while the block stands over its start. (At 13 px a step or
+// more the pinned player goes out behind the block instead of dying.)
+TEST_F(MovingWallLevel, APlayerCrushedInTheFirstStepIsPutOutWhenItRespawns) {
+    struct Case {
+        bool fromRight;  // the block comes from the right (the wall on the left)
+        double speed;
+    };
+    for (const Case& c : {Case{true, 1}, Case{true, 5}, Case{true, 12}, Case{false, 1}, Case{false, 5},
+                          Case{false, 12}}) {
+        SCOPED_TRACE(::testing::Message() << "speed " << c.speed << (c.fromRight ? ", from the right" : ", from the left"));
+        emptyRoom();
+        // The start (0, 0), a wall two tiles high touching one side of it,
+        // the block touching the other and running at it; a floor far below.
+        tileRow(-5, 5, 8);
+        block(c.fromRight ? -30 : 13, -30, "wall", 30, 60);
+        auto b = wall(0, 0, 4, c.speed, 0, 0);
+        b->x = c.fromRight ? 13 : -30;
+        b->moveX = c.fromRight ? -c.speed : c.speed;
+        // Between the ends of its range, on its way at the wall.
+        b->initPosX = c.fromRight ? -60 : -90;
+        auto p = player(0, 0);
+        step();
+        ASSERT_EQ(p->deaths, 1) << "pinned against the wall in the first step";
+        EXPECT_FALSE(p->collideWith(b, p->x, p->y)) << "left inside the block, at " << p->x << " " << p->y;
+        EXPECT_EQ(p->y, -26) << "on the block's top";
+        EXPECT_EQ(p->x, 0);
+        for (int i = 0; i < 200; ++i) {
+            step();
+            ASSERT_EQ(p->deaths, 1) << "killed again at step " << i + 2;
+            ASSERT_FALSE(p->collideWith(b, p->x, p->y)) << "inside after step " << i + 2;
+        }
     }
 }
 
