@@ -439,7 +439,9 @@ const char* PlayOracles::checkBody(int step, const tessel::EntityPtr& held, bool
     const int runBefore = was ? was->run : 0;
     const bool spared = TheWorld::spared(modeOf(body));
     const int run = spared ? runBefore : (solid ? runBefore + 1 : 0);
-    nextBodies_.push_back({held, run, deaths, placedInside, was && deaths != was->deaths});
+    // A player first seen having died was crushed or killed in the level's
+    // first step, and stands where it respawned.
+    nextBodies_.push_back({held, run, deaths, placedInside, was ? deaths != was->deaths : deaths > 0});
     longestInside_ = std::max(longestInside_, run);
     if (run != kInsideSteps + 1 || spared) return nullptr;
     return report("body inside a solid: step %d, %s at %g %g inside %s at %g %g for %d steps", step,
