@@ -177,22 +177,47 @@ bool Entity::touches(Entity& e) {
     if (!(left + width > eLeft && top + height > eTop && left < eLeft + e.width &&
           top < eTop + e.height))
         return false;
+    return touchesMet(e);
+}
+
+bool Entity::touchesMet(Entity& e) {
     if (!e.collidable) return false;
     if (_mask) return _mask->collide(e._mask ? *e._mask : *e.HITBOX);
     if (e._mask) return e._mask->collide(*HITBOX);
     return true;
 }
 
+Entity* Entity::newestTouched(const std::vector<Entity*>& members) {
+    const Box box = boxOf(*this);
+    // Newest first, as the type's list runs; by index, which costs less
+    // than reverse iterators in a build that traces every compare.
+    for (size_t i = members.size(); i > 0; --i) {
+        Entity* e = members[i - 1];
+        if (box.meets(*e) && e != this && touchesMet(*e)) return e;
+    }
+    return nullptr;
+}
+
 EntityPtr Entity::collide(const std::string& type, double px, double py) {
     if (!_world) return nullptr;
     const std::vector<Entity*>& members = _world->typeMembers(type);
     if (!collidable || members.empty()) return nullptr;
+    // A throwing mask leaves the entity at the probe position.
     placeAt(px, py);
-    const Box box = boxOf(*this);
-    // Newest first, as the type's list runs. A throwing mask leaves the
-    // entity at the probe position.
-    for (Entity* e : World::NewestFirst{members}) {
-        if (e != this && box.meets(*e) && touches(*e)) {
+    Entity* e = newestTouched(members);
+    restore();
+    return e ? e->self() : nullptr;
+}
+
+EntityPtr Entity::collideTypes(const Types& types, double px, double py) {
+    if (!_world || !collidable) return nullptr;
+    // Placed once for every type: the probe is the same for each.
+    placeAt(px, py);
+    const size_t n = types.size();
+    for (size_t i = 0; i < n; ++i) {
+        const std::vector<Entity*>& members = _world->typeMembers(types, i);
+        if (members.empty()) continue;
+        if (Entity* e = newestTouched(members)) {
             restore();
             return e->self();
         }
@@ -201,11 +226,22 @@ EntityPtr Entity::collide(const std::string& type, double px, double py) {
     return nullptr;
 }
 
-EntityPtr Entity::collideTypes(const Types& types, double px, double py) {
-    if (!_world) return nullptr;
-    for (const std::string& t : types)
-        if (EntityPtr e = collide(t, px, py)) return e;
-    return nullptr;
+bool Entity::mayCollideTypesWithin(const Types& types, double minX, double minY, double maxX, double maxY) {
+    if (!_world || !collidable) return false;
+    // Rounding is monotonic, so each probe's box, made by boxOf's sums, lies
+    // within this one: a box that meets a probe's box meets this one too.
+    const double left = minX - originX, top = minY - originY;
+    const Box swept{left, top, (maxX - originX) + width, (maxY - originY) + height};
+    const size_t count = types.size();
+    for (size_t k = 0; k < count; ++k) {
+        const std::vector<Entity*>& members = _world->typeMembers(types, k);
+        const size_t n = members.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Entity* e = members[i];
+            if (e->collidable && e != this && swept.meets(*e)) return true;
+        }
+    }
+    return false;
 }
 
 EntityPtr Entity::collideWith(const EntityPtr& e, double px, double py) {
@@ -221,8 +257,10 @@ void Entity::collideInto(const std::string& type, double px, double py, std::vec
     if (!collidable || members.empty()) return;
     placeAt(px, py);
     const Box box = boxOf(*this);
-    for (Entity* e : World::NewestFirst{members})
-        if (e != this && box.meets(*e) && touches(*e)) array.push_back(e->self());
+    for (size_t i = members.size(); i > 0; --i) {
+        Entity* e = members[i - 1];
+        if (box.meets(*e) && e != this && touchesMet(*e)) array.push_back(e->self());
+    }
     restore();
 }
 

@@ -34,11 +34,21 @@ public:
     Types(std::initializer_list<std::string> types) : list_(types) {}
 
     bool empty() const { return list_.empty(); }
+    size_t size() const { return list_.size(); }
+    const std::string& operator[](size_t i) const { return list_[i]; }
     std::vector<std::string>::const_iterator begin() const { return list_.begin(); }
     std::vector<std::string>::const_iterator end() const { return list_.end(); }
 
 private:
+    friend class World;
+
     std::vector<std::string> list_;
+    // The type lists of the first few names as the world of `resolvedKey_`
+    // last found them (see World::typeMembers): a body probing the same
+    // types pixel after pixel looks them up once, not once per probe.
+    static constexpr size_t kResolved = 6;
+    mutable uint64_t resolvedKey_ = 0;
+    mutable const std::vector<Entity*>* resolved_[kResolved] = {};
 };
 
 class Entity : public Tweener {
@@ -78,6 +88,12 @@ public:
     virtual bool collidePoint(double px, double py, double pX, double pY);
     virtual void collideInto(const std::string& type, double px, double py, std::vector<EntityPtr>& array);
     virtual void collideTypesInto(const Types& types, double px, double py, std::vector<EntityPtr>& array);
+    // False only when no probe of collideTypes(types, px, py) can find
+    // anything for any (px, py) with minX <= px <= maxX and minY <= py <=
+    // maxY: one walk along the lists answers for a whole pixel-by-pixel move,
+    // which then needs no probe. True when something's box meets the box
+    // this entity sweeps over that range (its mask may still miss it).
+    bool mayCollideTypesWithin(const Types& types, double minX, double minY, double maxX, double maxY);
 
     // Properties.
     virtual bool getOnCamera();
@@ -150,6 +166,10 @@ private:
     // The box test of the collision queries, then the masks; whether this
     // entity itself may collide is for the caller to ask.
     bool touches(Entity& e);
+    // touches, for an entity whose box is known to meet this one's.
+    bool touchesMet(Entity& e);
+    // The newest of `members` this entity, where it stands, touches.
+    Entity* newestTouched(const std::vector<Entity*>& members);
     void placeAt(double px, double py) {
         _x = x;
         _y = y;

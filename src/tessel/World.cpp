@@ -1,6 +1,7 @@
 #include "tessel/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -13,6 +14,14 @@ namespace tessel {
 namespace {
 // The starting best distance of the nearest-entity searches.
 constexpr double kFarAway = 1.79e308;
+
+// The list of a type the table has no entry for.
+const std::vector<Entity*> kNoMembers;
+
+uint64_t nextTypesKey() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 }  // namespace
 
 TESSEL_DEFINE_CLASS(World, "tessel.World", Tweener) {
@@ -46,12 +55,19 @@ World::World() : camera(std::make_shared<platform::Point>()) {
     _add.reserve(64);
     _remove.reserve(64);
     for (std::string& name : _typeMemoName) name.reserve(32);
+    _typesKey = nextTypesKey();
+}
+
+void World::typesChanged() {
+    _typesKey = nextTypesKey();
+    for (const std::vector<Entity*>*& list : _typeMemoList) list = nullptr;
 }
 
 void World::expect(const std::string& className, const std::string& type) {
     if (_classCount.emplace(className, 0).second) knownClasses().push_back(className);
     auto [list, added] = _types.try_emplace(type);
     if (!added) return;
+    typesChanged();
     list->second.members.reserve(64);
     knownTypes().push_back(KnownType{type});
 }
@@ -263,7 +279,10 @@ void World::removeRender(Entity& e) {
 void World::addType(Entity& e) {
     const std::string& T = e._type;
     auto [entry, added] = _types.try_emplace(T);
-    if (added) knownTypes().push_back(KnownType{T});
+    if (added) {
+        knownTypes().push_back(KnownType{T});
+        typesChanged();
+    }
     TypeList& list = entry->second;
     if (!list.had) {
         list.had = true;
@@ -275,7 +294,9 @@ void World::addType(Entity& e) {
 void World::removeType(Entity& e) {
     const std::string& T = e._type;
     // Searched from the newest: shots and monsters come and go, blocks stay.
-    auto& members = _types[T].members;
+    auto entry = _types.find(T);
+    if (entry == _types.end()) return;
+    auto& members = entry->second.members;
     auto it = std::find(members.rbegin(), members.rend(), &e);
     if (it != members.rend()) members.erase(std::next(it).base());
 }
@@ -302,13 +323,27 @@ inline bool sameName(const std::string& a, const std::string& b) {
 const std::vector<Entity*>& World::typeMembers(const std::string& type) const {
     for (int i = 0; i < kTypeMemo; ++i)
         if (_typeMemoList[i] && sameName(_typeMemoName[i], type)) return *_typeMemoList[i];
+    // A type without an entry is remembered as empty until the table gains
+    // an entry, which forgets every name remembered.
     auto it = _types.find(type);
-    static const std::vector<Entity*> none;
-    if (it == _types.end()) return none;  // not remembered: the type may come later
+    const std::vector<Entity*>& members = it == _types.end() ? kNoMembers : it->second.members;
     _typeMemoName[_typeMemoNext] = type;
-    _typeMemoList[_typeMemoNext] = &it->second.members;
+    _typeMemoList[_typeMemoNext] = &members;
     _typeMemoNext = (_typeMemoNext + 1) % kTypeMemo;
-    return it->second.members;
+    return members;
+}
+
+const std::vector<Entity*>& World::typeMembers(const Types& types, size_t i) const {
+    if (i >= Types::kResolved) return typeMembers(types[i]);
+    if (types.resolvedKey_ != _typesKey) {
+        const size_t n = std::min(types.size(), Types::kResolved);
+        for (size_t k = 0; k < n; ++k) {
+            auto it = _types.find(types[k]);
+            types.resolved_[k] = it == _types.end() ? &kNoMembers : &it->second.members;
+        }
+        types.resolvedKey_ = _typesKey;
+    }
+    return *types.resolved_[i];
 }
 
 // ---- pointer ------------------------------------------------------------------

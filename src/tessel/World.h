@@ -150,6 +150,9 @@ protected:
 
     // The entities of a type, the newest last.
     const std::vector<Entity*>& typeMembers(const std::string& type) const;
+    // The same for the i-th name of `types`; the first few names are looked
+    // up once for as long as the table keeps its entries.
+    const std::vector<Entity*>& typeMembers(const Types& types, size_t i) const;
     struct NewestFirst {
         const std::vector<Entity*>& members;
         auto begin() const { return members.rbegin(); }
@@ -187,6 +190,11 @@ protected:
     mutable std::string _typeMemoName[kTypeMemo];
     mutable const std::vector<Entity*>* _typeMemoList[kTypeMemo] = {};
     mutable int _typeMemoNext = 0;
+    // Names the table's state: a new key for each world and each entry it
+    // gains (a type that had none is then no longer empty for good), so no
+    // list looked up under an older key is used. Keys are never reused.
+    uint64_t _typesKey = 0;
+    void typesChanged();
     int _uniqueTypes = 0;  // types that have had an entity in this world
     // Every type and class name a world of this process has met.
     struct KnownType {

@@ -174,6 +174,81 @@ TEST_F(EntityTest, CollideTypesTriesEachTypeInOrder) {
     EXPECT_EQ(hits, (std::vector<EntityPtr>{wall, spike}));
 }
 
+TEST_F(EntityTest, ATypeListAskedAgainSeesTypesThatJoinedSinceAndEachWorldsOwn) {
+    // Kept, as the game keeps its solid types, and asked before and after
+    // the lists change. The seventh name lies past the names looked up
+    // once.
+    const Types solids{"wall", "door", "a", "b", "c", "d", "gate"};
+    EntityPtr mover = linked("", 0, 0, 10, 10);
+    EXPECT_EQ(mover->collideTypes(solids, 0, 0), nullptr);
+    EXPECT_EQ(mover->collide("door", 0, 0), nullptr);
+    EntityPtr gate = linked("gate", 0, 0, 10, 10);
+    EXPECT_EQ(mover->collideTypes(solids, 0, 0), gate);
+    EntityPtr door = linked("door", 0, 0, 10, 10);
+    EXPECT_EQ(mover->collideTypes(solids, 0, 0), door);
+    EXPECT_EQ(mover->collide("door", 0, 0), door);
+    EXPECT_TRUE(mover->mayCollideTypesWithin(solids, 0, 0, 0, 0));
+    world->remove(door);
+    world->updateLists();
+    EXPECT_EQ(mover->collideTypes(solids, 0, 0), gate);
+
+    // Another world answers with its own lists, and the first one with its
+    // own again.
+    WorldPtr other = std::make_shared<World>();
+    EntityPtr visitor = box("", 0, 0, 10, 10);
+    EntityPtr wall = box("wall", 5, 5, 10, 10);
+    other->add(visitor);
+    other->add(wall);
+    other->updateLists();
+    EXPECT_EQ(visitor->collideTypes(solids, 0, 0), wall);
+    EXPECT_EQ(mover->collideTypes(solids, 0, 0), gate);
+    EXPECT_EQ(visitor->collideTypes(solids, 0, 0), wall);
+}
+
+TEST_F(EntityTest, MayCollideWithinIsTrueWheneverAProbeOfTheRangeWouldHit) {
+    // A 10 x 10 mover with its origin inside, walked from y 0 to y 20 at
+    // x 0, against one box.
+    struct Case {
+        const char* what;
+        double x, y;
+        int w, h;
+        bool collidable;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"in the way", 0, 12, 10, 10, true, true},
+        {"at the start", 3, -4, 10, 10, true, true},
+        {"a pixel past the last probe", 0, 25, 10, 10, true, false},
+        {"on the last probe's edge", 0, 24, 10, 10, true, false},
+        {"a pixel into the last probe", 0, 23.5, 10, 10, true, true},
+        {"beside the way, edges touching", 8, 0, 10, 30, true, false},
+        {"not collidable", 0, 12, 10, 10, false, false},
+    };
+    EntityPtr mover = linked("", 0, 0, 10, 10);
+    mover->originX = 2;
+    mover->originY = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntityPtr wall = linked("wall", c.x, c.y, c.w, c.h);
+        wall->collidable = c.collidable;
+        EXPECT_EQ(mover->mayCollideTypesWithin({"spike", "wall"}, 0, 0, 0, 20), c.expected);
+        bool hit = false;
+        for (double py = 0; py <= 20; py += 0.5) hit = hit || mover->collideTypes({"spike", "wall"}, 0, py);
+        EXPECT_EQ(hit, c.expected);
+        EXPECT_EQ(mover->x, 0);
+        EXPECT_EQ(mover->y, 0);
+        world->remove(wall);
+        world->updateLists();
+    }
+    // Itself, or without a world or while not collidable, it meets nothing.
+    EntityPtr self = linked("wall", 0, 0, 10, 10);
+    EXPECT_FALSE(self->mayCollideTypesWithin("wall", -5, -5, 5, 5));
+    EXPECT_TRUE(mover->mayCollideTypesWithin("wall", -5, -5, 5, 5));
+    mover->collidable = false;
+    EXPECT_FALSE(mover->mayCollideTypesWithin("wall", -5, -5, 5, 5));
+    EXPECT_FALSE(box("", 0, 0, 10, 10)->mayCollideTypesWithin("wall", -5, -5, 5, 5));
+}
+
 class Mover : public Entity {
 public:
     using Entity::Entity;

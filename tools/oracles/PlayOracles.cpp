@@ -33,13 +33,6 @@ const char* const kSolidTypes[] = {"wall", "MovingWall", "ProjectileGun", "monst
 constexpr std::size_t kMovers = 1;      // the index of "MovingWall"
 constexpr std::size_t kPlayerOnly = 3;  // the index of "monsterGun"
 
-bool overlaps(const tessel::Entity& a, const tessel::Entity& b) {
-    const double aLeft = a.x - a.originX, aTop = a.y - a.originY;
-    const double bLeft = b.x - b.originX, bTop = b.y - b.originY;
-    return aLeft < bLeft + b.width && bLeft < aLeft + a.width && aTop < bTop + b.height &&
-           bTop < aTop + a.height;
-}
-
 int modeOf(const tessel::Entity& body) {
     if (auto* p = dynamic_cast<const ThePlayer*>(&body)) return p->strobeMode;
     if (auto* m = dynamic_cast<const TheMonster*>(&body)) return m->strobeMode;
@@ -234,6 +227,12 @@ void PlayOracles::gatherSolids(tessel::World& world) {
             nextShots_.push_back({solids_[i], wall->sentNo, wall->x, !seen || sideways || !acted});
         }
     }
+    // overlaps' sums, made once per solid.
+    solidBoxes_.clear();
+    for (const tessel::EntityPtr& e : solids_) {
+        const double left = e->x - e->originX, top = e->y - e->originY;
+        solidBoxes_.push_back({e.get(), left, top, left + e->width, top + e->height});
+    }
     std::sort(nextShots_.begin(), nextShots_.end(),
               [](const Shot& a, const Shot& b) { return a.wall.get() < b.wall.get(); });
     std::sort(nextDoors_.begin(), nextDoors_.end(),
@@ -266,9 +265,13 @@ bool PlayOracles::countsFromNow(const tessel::Entity& body, const tessel::Entity
 void PlayOracles::overlapsOf(const tessel::Entity& body, bool player) {
     found_.clear();
     const std::size_t end = player ? solids_.size() : playerOnlyFrom_;
+    // Boxes overlap when each begins before the other ends.
+    const double left = body.x - body.originX, top = body.y - body.originY;
+    const double right = left + body.width, bottom = top + body.height;
     for (std::size_t i = 0; i < end; ++i) {
-        const tessel::EntityPtr& e = solids_[i];
-        if (e.get() != &body && overlaps(body, *e)) found_.push_back(e);
+        const SolidBox& s = solidBoxes_[i];
+        if (left < s.right && s.left < right && top < s.bottom && s.top < bottom && s.solid != &body)
+            found_.push_back(solids_[i]);
     }
 }
 

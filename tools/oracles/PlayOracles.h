@@ -282,6 +282,12 @@ private:
     std::vector<Shot> shots_, nextShots_;
     std::vector<Door> doors_, nextDoors_;
     std::vector<tessel::EntityPtr> found_, monsters_, solids_;
+    // solids_' boxes, in its order: thousands of bodies scan them each step.
+    struct SolidBox {
+        const tessel::Entity* solid;
+        double left, top, right, bottom;
+    };
+    std::vector<SolidBox> solidBoxes_;
     std::size_t playerOnlyFrom_ = 0;
     longplay::StuckCheck stuck_;
     CrushRoom room_;

@@ -167,6 +167,23 @@ void TheMonster::adjustYPosition() {
     // The vertical count, unlike the horizontal one, follows the time rate.
     const int n = stepbound::walkLength(platform::truncToInt(std::fabs(ySpeed * TheWorld::timeRate)));
     const int s = signOf(ySpeed);
+    // A fall of many pixels (a monster dropping down a shaft) asks once
+    // whether anything solid lies along the whole of it; when nothing does,
+    // it takes the same steps, sum by sum, without a probe at each pixel.
+    if (n > 1) {
+        double at = y, lowest = y + s, highest = lowest;
+        for (int i = 0; i < n; ++i) {
+            const double probe = at + s;
+            if (probe < lowest) lowest = probe;
+            if (probe > highest) highest = probe;
+            at += s * TheWorld::timeRate;
+        }
+        // A probe at NaN meets nothing, whether the range holds it or not.
+        if (!mayCollideTypesWithin(kSolidTypes, x, lowest, x, highest)) {
+            y = at;
+            return;
+        }
+    }
     for (int i = 0; i < n; ++i) {
         if (collideTypes(kSolidTypes, x, y + s)) {
             ySpeed = 0;

@@ -204,6 +204,46 @@ TEST_F(Monster, GroundTypesHoldItSpringsAndMonsterGunsDoNot) {
     }
 }
 
+TEST_F(Monster, AFastFallStopsAtTheFirstPixelThatWouldMeetASolid) {
+    // One move from y 0 at the given speed; the box's edge lies near where
+    // the fall ends. The monster is 21 px high and each probe looks one
+    // pixel ahead, so its last probe reaches the pixel past the fall.
+    struct Case {
+        double ySpeed, timeRate;
+        double boxEdge;  // the box's top (falling) or its bottom (rising)
+        double endY;
+        bool stopped;  // a probe met the box: the speed is gone
+    };
+    const Case cases[] = {
+        {40, 1, 50, 29, true},          // met midway: bottom edge on the box's top
+        {40, 1, 60, 39, true},          // met by the last probe only
+        {40, 1, 61, 40, false},         // the whole fall: it ends touching the box
+        {40, 1, 600, 40, false},        // nothing near
+        {-40, 1, -30, -30, true},       // rising into a ceiling: top edge on its bottom
+        {-40, 1, -41, -40, false},      // the whole rise
+        {80, 0.5, 41, 19.5, true},      // half pixels: the last probe reaches 41.5
+        {80, 0.5, 42, 20, false},
+        {3000, 1, 1040, 1019, true},    // past the step bound, met near its end
+        {3000, 1, 1046, 1024, false},   // cut at the step bound
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ySpeed " << c.ySpeed << ", box edge at " << c.boxEdge);
+        TheWorld::timeRate = c.timeRate;
+        auto box = block(0, c.ySpeed > 0 ? c.boxEdge : c.boxEdge - 30);
+        auto m = addMonster(0, 0, 0, 1, 0);
+        box->active = false;
+        settle();
+        m->ySpeed = c.ySpeed;
+        m->adjustYPosition();
+        EXPECT_EQ(m->y, c.endY);
+        EXPECT_EQ(m->ySpeed, c.stopped ? 0 : c.ySpeed);
+        EXPECT_EQ(m->x, 0);
+        world->remove(box);
+        world->remove(m);
+        settle();
+    }
+}
+
 TEST_F(Monster, HalfTimeRateCountsFallingStepsFromHalfTheSpeed) {
     TheWorld::timeRate = 0.5;
     auto m = addMonster(0, 0, 0, 1, 0);
