@@ -659,7 +659,7 @@ TEST(PlayOracles, TheEntityBoundHasRoomForEachGunOfTheLevel) {
     std::vector<Case> cases = {{"no gun", levelOf(player + others, room), 0}, {"one of each kind", levelOf(all, room), 5}};
     for (const auto& g : guns) cases.push_back({g.substr(0, g.find(' ')), levelOf(player + g, room), 1});
     cases.push_back({"32 monster guns with no limit",
-                     fileBytes(QUORVAIN_TEST_DATA "/../fuzz/seeds/monster_guns_32_unlimited.oel"), 32});
+                     fileBytes(QUORVAIN_TEST_DATA "/bounds/monster_guns_32_unlimited.oel"), 32});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FuzzPlay game;
@@ -712,7 +712,7 @@ TEST(PlayOracles, EntitiesGainedPastTheBoundAreFound) {
     {
         SCOPED_TRACE("32 monster guns with no limit");
         FuzzPlay game;
-        ASSERT_TRUE(game.load(fileBytes(QUORVAIN_TEST_DATA "/../fuzz/seeds/monster_guns_32_unlimited.oel")));
+        ASSERT_TRUE(game.load(fileBytes(QUORVAIN_TEST_DATA "/bounds/monster_guns_32_unlimited.oel")));
         const auto seen = game.play();
         EXPECT_TRUE(seen.empty()) << joined(seen);
         EXPECT_GT(game.growth().mostGained(), oracles::EntityGain::kMargin);
