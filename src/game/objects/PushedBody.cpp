@@ -136,6 +136,15 @@ double depthAt(const tessel::Entity& body, double px, double py) {
     return area;
 }
 
+// Whether the body at (px, py) would overlap a gathered door: one that is
+// solid to its push, so one it did not stand in where its way began.
+bool doorAt(const tessel::Entity& body, double px, double py) {
+    const Box box = boxAt(body, px, py);
+    for (const auto& s : nearSolids)
+        if (doorClosed(*s) && overlap(box, boxOf(*s))) return true;
+    return false;
+}
+
 // When, along a way from 0 to 1 that moves `from` by (dx, dy), the body
 // first overlaps `solid`: the open interval of overlap along each axis,
 // intersected. Infinity when it never does within the way.
@@ -600,7 +609,10 @@ void Bodies::settleOne(const Held& held) {
         // It stood inside something already: a push that frees it or takes
         // it no deeper stands, and so does one it can climb out of.
         if (!solidAt(body, toX, toY) || climbOut(body)) return;
-        if (depthAt(body, toX, toY) <= depthAt(body, fromX, fromY)) return;
+        // A closed door it did not stand in stops it whatever it leaves:
+        // the body a twin block has just pushed a pixel into the first one
+        // must not trade that for a pixel of the door.
+        if (depthAt(body, toX, toY) <= depthAt(body, fromX, fromY) && !doorAt(body, toX, toY)) return;
         // Deeper in: it goes no further than where it stood.
         body.x = fromX;
         body.y = fromY;

@@ -589,7 +589,9 @@ TEST_F(MovingWallLevel, ABodyIsPushedUpToAnythingSolidToItNeverIntoIt) {
 // A closed door stops every body a push moves, not only the first: two or
 // three bodies stacked on a lift (a monster standing on a monster, which
 // passes through it), side by side on it, hanging under a sinking block or
-// in a row ahead of a block running along the floor. Whatever the procedure
+// in a row ahead of a block running along the floor, and bodies that twin
+// blocks (two in one place) push in turn, the second pushing a body the
+// first left a step inside it. Whatever the procedure
 // moves first, second or at the step's end, no body crosses the door's
 // face, so none is ever inside the door; each is crushed there or left
 // outside it, never inside anything solid.
@@ -602,6 +604,9 @@ TEST_F(MovingWallLevel, AClosedDoorStopsEveryBodyAPushMoves) {
         bool hori;  // the door one tile high and two wide, else two high and one wide
         Layout layout;
         std::string bodies;  // 'm' a monster, 'p' the player, first nearest the block
+        // Two blocks in one place, moving as one: the second pushes a body
+        // the first has just left a step inside it.
+        bool twins = false;
     };
     const Case cases[] = {
         {"two monsters stacked on a lift, a wide door", kRising, true, kStacked, "mm"},
@@ -618,6 +623,9 @@ TEST_F(MovingWallLevel, AClosedDoorStopsEveryBodyAPushMoves) {
         {"three monsters in a row, a tall door", kSideways, false, kStacked, "mmm"},
         {"a monster and the player in a row, a low door", kSideways, true, kStacked, "mp"},
         {"the player and a monster in a row, a tall door", kSideways, false, kStacked, "pm"},
+        {"two monsters in a row before twin blocks, a tall door", kSideways, false, kStacked, "mm", true},
+        {"four monsters in one place before twin blocks, a tall door", kSideways, false, kSideBySide, "mmmm", true},
+        {"two monsters stacked on twin lifts, a tall door", kRising, false, kStacked, "mm", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -628,11 +636,11 @@ TEST_F(MovingWallLevel, AClosedDoorStopsEveryBodyAPushMoves) {
         // (y 300) from x 120 to 300 toward a door whose left side is at 300.
         std::vector<std::shared_ptr<MovingWall>> blocks;
         std::shared_ptr<tessel::Entity> door;
-        const int columns = c.layout == kSideBySide ? 2 : 1;
-        for (int i = 0; i < columns; ++i) {
+        const int columns = c.layout == kSideBySide && c.move != kSideways ? 2 : 1;
+        for (int i = 0; i < columns * (c.twins ? 2 : 1); ++i) {
             switch (c.move) {
-                case kRising: blocks.push_back(wall(10 + i, 4, 0, 0, 4, 2, 0, 1)); break;
-                case kSinking: blocks.push_back(wall(10 + i, 1, 0, 0, 4, 2)); break;
+                case kRising: blocks.push_back(wall(10 + i % columns, 4, 0, 0, 4, 2, 0, 1)); break;
+                case kSinking: blocks.push_back(wall(10 + i % columns, 1, 0, 0, 4, 2)); break;
                 case kSideways: blocks.push_back(wall(4, 9, 6, 2, 0, 0)); break;
             }
         }
@@ -661,9 +669,10 @@ TEST_F(MovingWallLevel, AClosedDoorStopsEveryBodyAPushMoves) {
                     along = c.layout == kStacked ? along + h : 0;
                     break;
                 case kSideways:
+                    // Side by side in a row: all in one place.
                     bx = 150 + along;
                     by = 300 - h;
-                    along += w;
+                    along = c.layout == kStacked ? along + w : 0;
                     break;
             }
             if (isMonster) bodies.push_back(monster(bx, by));
