@@ -145,6 +145,15 @@ bool doorAt(const tessel::Entity& body, double px, double py) {
     return false;
 }
 
+// Whether the body at (px, py) would overlap a gathered solid that is not
+// a block: a wall tile, a gate, a gun, a door.
+bool nonBlockAt(const tessel::Entity& body, double px, double py) {
+    const Box box = boxAt(body, px, py);
+    for (const auto& s : nearSolids)
+        if (!isBlock(*s) && overlap(box, boxOf(*s))) return true;
+    return false;
+}
+
 // When, along a way from 0 to 1 that moves `from` by (dx, dy), the body
 // first overlaps `solid`: the open interval of overlap along each axis,
 // intersected. Infinity when it never does within the way.
@@ -609,10 +618,15 @@ void Bodies::settleOne(const Held& held) {
         // It stood inside something already: a push that frees it or takes
         // it no deeper stands, and so does one it can climb out of.
         if (!solidAt(body, toX, toY) || climbOut(body)) return;
-        // A closed door it did not stand in stops it whatever it leaves:
-        // the body a twin block has just pushed a pixel into the first one
-        // must not trade that for a pixel of the door.
-        if (depthAt(body, toX, toY) <= depthAt(body, fromX, fromY) && !doorAt(body, toX, toY)) return;
+        // Only what the level put it in may be traded for more of the same:
+        // a body that stood inside nothing but other blocks (a twin block
+        // left it a pixel inside the first) is stopped by anything else
+        // solid as any push is, and a closed door it did not stand in stops
+        // every body.
+        const bool levelPutIt = nonBlockAt(body, fromX, fromY);
+        if (depthAt(body, toX, toY) <= depthAt(body, fromX, fromY) && !doorAt(body, toX, toY) &&
+            (levelPutIt || !nonBlockAt(body, toX, toY)))
+            return;
         // Deeper in: it goes no further than where it stood.
         body.x = fromX;
         body.y = fromY;

@@ -710,6 +710,43 @@ TEST_F(MovingWallLevel, AClosedDoorStopsEveryBodyAPushMoves) {
     }
 }
 
+// Two blocks in one place, rising as one, lift a body into a ceiling: the
+// first leaves it a pixel inside itself, pinned, and the second's push from
+// there goes no further than the first's did, into neither the wall tiles
+// nor a closed door. The body is crushed at the ceiling's face, never held
+// inside it.
+TEST_F(MovingWallLevel, TwinBlocksPushABodyNoFurtherThanOneBlock) {
+    for (const bool door : {false, true}) {
+        for (const bool isMonster : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << (isMonster ? "a monster" : "the player") << " under "
+                                              << (door ? "a closed door" : "wall tiles"));
+            emptyRoom(1);
+            // The ceiling's underside at y 120, over the lift's column (x 300
+            // to 330); the lifts rise from y 240 to 120 at 3 px a step.
+            std::shared_ptr<tessel::Entity> ceiling;
+            if (door) ceiling = place(std::make_shared<TheDoor>(10, 2, 8));
+            else ceiling = place(std::make_shared<TheWall>(10, 3, 8));
+            for (int i = 0; i < 2; ++i) wall(10, 4, 0, 0, 4, 3, 0, 1);
+            const double h = isMonster ? 21 : 26;
+            std::shared_ptr<tessel::Entity> body;
+            if (isMonster) body = monster(300, 240 - h);
+            else body = player(300, 240 - h);
+            auto dead = [&] {
+                if (auto* p = dynamic_cast<ThePlayer*>(body.get())) return p->deaths > 0;
+                return body->getWorld() == nullptr;
+            };
+            std::string inside;
+            for (int i = 0; i < 60 && !dead() && inside.empty(); ++i) {
+                step();
+                if (!dead() && body->y < 120)
+                    inside = "after step " + std::to_string(i + 1) + " at " + std::to_string(body->y);
+            }
+            EXPECT_EQ(inside, "") << "pushed into the ceiling";
+            EXPECT_TRUE(dead()) << "pinned at the ceiling and not crushed";
+        }
+    }
+}
+
 // ---- bodies between blocks, and left inside one ------------------------------
 
 // Two blocks moving together carry a body between them: whichever moves
