@@ -464,8 +464,9 @@ bool outNearest(tessel::Entity& body, const tessel::Entity& block) {
 }
 
 // The players as the last step's end saw them: a player whose deaths
-// changed since respawned in the step; one that respawned in the step
-// before is spared a crush while any place within its own size is free.
+// changed since respawned in the step; one that respawned in it or in the
+// step before is spared a crush while any place within its own size is
+// free.
 struct Respawn {
     // Held, not pointed at: a player made where a freed one stood must not
     // inherit its deaths.
@@ -476,9 +477,11 @@ struct Respawn {
 };
 std::array<Respawn, 2> respawns{};
 
-bool respawnedLastStep(const tessel::Entity& body) {
+// Respawned in the step before, or in this one before a block pinned it
+// where it respawned (a monster on its spawn point killed it first).
+bool respawnedLately(const tessel::Entity& body) {
     for (const Respawn& r : respawns)
-        if (r.player.lock().get() == &body) return r.age == 0 && r.deaths == deathsOf(body);
+        if (r.player.lock().get() == &body) return r.age == 0 || r.deaths != deathsOf(body);
     return false;
 }
 
@@ -520,7 +523,7 @@ void resolve(const Pending& p, tessel::World& world) {
                       (p.pushX == 0 || overlapAlong(b, k, true) > std::abs(p.pushX)) &&
                       (p.pushY == 0 || overlapAlong(b, k, false) > std::abs(p.pushY));
     if ((pinned || deep) && outAlongPush(body, block, p.pushX, p.pushY)) return;
-    if (!pinned || deep || respawnedLastStep(body)) {
+    if (!pinned || deep || respawnedLately(body)) {
         if (outNearest(body, block)) return;
     }
     crush(body, block, p.pushX, p.pushY, world);

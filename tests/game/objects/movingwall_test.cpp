@@ -1195,6 +1195,31 @@ TEST_F(MovingWallLevel, APlayerCrushedInTheFirstStepIsPutOutWhenItRespawns) {
     }
 }
 
+// A player killed by something else in a step (a monster on its spawn
+// point, say) and then pinned where it respawned by a sinking block in the
+// same step looks for a free place within its own size before it is
+// crushed, as one that respawned in the step before does: it goes out
+// beside the block, alive.
+TEST_F(MovingWallLevel, APlayerPinnedInTheStepItRespawnedIsNotCrushedWithRoomBeside) {
+    for (double speed : {1.0, 2.0, 4.0}) {
+        SCOPED_TRACE(::testing::Message() << "speed " << speed);
+        emptyRoom();
+        // The spawn point (0, 0) on a floor at y 26; a block sinks over it.
+        for (int cx = -8; cx <= 8; ++cx) block(30.0 * cx, 26, "wall");
+        auto b = wall(0, -4, 0, 0, 4, speed);
+        auto p = player(0, 0);
+        // Until the block's next step reaches the player's head.
+        for (int i = 0; i < 400 && b->y + 30 + speed <= 0; ++i) step();
+        ASSERT_GT(b->y + 30 + speed, 0);
+        ASSERT_EQ(p->deaths, 0);
+        p->killPlayer();  // respawns where it stands
+        step();
+        EXPECT_EQ(p->deaths, 1) << "crushed with room beside the block";
+        EXPECT_FALSE(p->collideWith(b, p->x, p->y)) << "at " << p->x << " " << p->y;
+        EXPECT_TRUE(p->x + 13 <= b->x || p->x >= b->x + 30) << "beside the block, at " << p->x;
+    }
+}
+
 // A diagonal push is made axis by axis, each part stopping at its own solid:
 // a block moving down and sideways that lands beside a standing player
 // pushes it sideways though the floor refuses the downward part, and
