@@ -291,8 +291,14 @@ PlayOracles::~PlayOracles() { pushed::unwatchCrushes(this); }
 void PlayOracles::witness(const pushed::Crush& crush, tessel::World& world, void* self) {
     auto& o = *static_cast<PlayOracles*>(self);
     Witnessed w{crush.body, crush.block, crush.left, crush.top, o.room_.along(world, crush), std::nullopt};
-    if (dynamic_cast<const ThePlayer*>(crush.body.lock().get())) w.around = o.room_.around(world, crush);
+    if (o.respawnedLastStep(crush.body.lock().get())) w.around = o.room_.around(world, crush);
     o.witnessed_.push_back(std::move(w));
+}
+
+bool PlayOracles::respawnedLastStep(const tessel::Entity* body) const {
+    if (!dynamic_cast<const ThePlayer*>(body)) return false;
+    const Body* was = before(body);
+    return was && was->respawned;
 }
 
 const PlayOracles::Witnessed* PlayOracles::witnessed(const pushed::Crush& crush) const {
@@ -479,7 +485,7 @@ const char* PlayOracles::checkCrushes(int step, tessel::World& world) {
         // a test, against the world as it stands.
         const Witnessed* seen = witnessed(c);
         char room[64];
-        if (player && was && was->respawned) {
+        if (respawnedLastStep(body.get())) {
             if (const auto place = seen ? seen->around : room_.around(world, c)) {
                 describe(*place, room, sizeof room);
                 return report("crushed after a respawn with room: step %d, %s at %g %g, respawned the step "

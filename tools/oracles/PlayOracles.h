@@ -238,8 +238,11 @@ private:
         std::weak_ptr<tessel::Entity> block;
         double left = 0, top = 0;
         std::optional<CrushRoom::Place> along;
-        std::optional<CrushRoom::Place> around;  // judged for a player only
+        std::optional<CrushRoom::Place> around;  // judged only where it counts
     };
+    // A player whose deaths went up in the step before the one being run
+    // or judged: the steps' bodies are last step's until afterStep ends.
+    bool respawnedLastStep(const tessel::Entity* body) const;
     static void witness(const pushed::Crush& crush, tessel::World& world, void* self);
     const Witnessed* witnessed(const pushed::Crush& crush) const;
     std::vector<Witnessed> witnessed_;

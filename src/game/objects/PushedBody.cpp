@@ -136,23 +136,17 @@ double depthAt(const tessel::Entity& body, double px, double py) {
     return area;
 }
 
-// Whether the body at (px, py) would overlap a gathered door: one that is
-// solid to its push, so one it did not stand in where its way began.
-bool doorAt(const tessel::Entity& body, double px, double py) {
+// Whether the body at (px, py) would overlap a gathered solid that `which`
+// picks (a door, say, or what is not a block).
+bool overlapsGathered(const tessel::Entity& body, double px, double py, bool (*which)(const tessel::Entity&)) {
     const Box box = boxAt(body, px, py);
     for (const auto& s : nearSolids)
-        if (doorClosed(*s) && overlap(box, boxOf(*s))) return true;
+        if (which(*s) && overlap(box, boxOf(*s))) return true;
     return false;
 }
 
-// Whether the body at (px, py) would overlap a gathered solid that is not
-// a block: a wall tile, a gate, a gun, a door.
-bool nonBlockAt(const tessel::Entity& body, double px, double py) {
-    const Box box = boxAt(body, px, py);
-    for (const auto& s : nearSolids)
-        if (!isBlock(*s) && overlap(box, boxOf(*s))) return true;
-    return false;
-}
+bool isDoor(const tessel::Entity& e) { return doorClosed(e) != nullptr; }
+bool isNotBlock(const tessel::Entity& e) { return !isBlock(e); }
 
 // When, along a way from 0 to 1 that moves `from` by (dx, dy), the body
 // first overlaps `solid`: the open interval of overlap along each axis,
@@ -626,9 +620,9 @@ void Bodies::settleOne(const Held& held) {
         // left it a pixel inside the first) is stopped by anything else
         // solid as any push is, and a closed door it did not stand in stops
         // every body.
-        const bool levelPutIt = nonBlockAt(body, fromX, fromY);
-        if (depthAt(body, toX, toY) <= depthAt(body, fromX, fromY) && !doorAt(body, toX, toY) &&
-            (levelPutIt || !nonBlockAt(body, toX, toY)))
+        const bool levelPutIt = overlapsGathered(body, fromX, fromY, isNotBlock);
+        if (depthAt(body, toX, toY) <= depthAt(body, fromX, fromY) && !overlapsGathered(body, toX, toY, isDoor) &&
+            (levelPutIt || !overlapsGathered(body, toX, toY, isNotBlock)))
             return;
         // Deeper in: it goes no further than where it stood.
         body.x = fromX;

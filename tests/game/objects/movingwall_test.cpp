@@ -20,14 +20,21 @@ namespace {
 using testsupport::insideAWallTile;
 using testsupport::insideSomethingSolid;
 
-// A box: left, top, right, bottom.
-struct Box {
-    double left, top, right, bottom;
-};
-
 // Whether a's and b's boxes share some column.
 bool overlapsX(const tessel::Entity& a, const tessel::Entity& b) {
     return a.x - a.originX < b.x - b.originX + b.width && b.x - b.originX < a.x - a.originX + a.width;
+}
+
+// Whether a's and b's boxes overlap, whether or not either is collidable.
+bool overlaps(const tessel::Entity& a, const tessel::Entity& b) {
+    return overlapsX(a, b) && a.y - a.originY < b.y - b.originY + b.height &&
+           b.y - b.originY < a.y - a.originY + a.height;
+}
+
+// A player that has died, or a monster that has left the world.
+bool crushed(const tessel::Entity& body) {
+    if (auto* p = dynamic_cast<const ThePlayer*>(&body)) return p->deaths > 0;
+    return body.getWorld() == nullptr;
 }
 
 struct MovingWallLevel : BlockLevel {
@@ -678,35 +685,29 @@ TEST_F(MovingWallLevel, AClosedDoorStopsEveryBodyAPushMoves) {
             if (isMonster) bodies.push_back(monster(bx, by));
             else bodies.push_back(player(bx, by));
         }
-        auto dead = [](const std::shared_ptr<tessel::Entity>& b) {
-            if (auto* p = dynamic_cast<ThePlayer*>(b.get())) return p->deaths > 0;
-            return b->getWorld() == nullptr;
-        };
-        const Box d{door->x, door->y, door->x + door->width, door->y + door->height};
         // The first step a body is inside the door, told once.
         std::string inside;
         for (int i = 0; i < 140 && inside.empty(); ++i) {
             step();
             for (std::size_t b = 0; b < bodies.size() && inside.empty(); ++b) {
                 const auto& body = bodies[b];
-                if (dead(body)) continue;
-                const Box at{body->x, body->y, body->x + body->width, body->y + body->height};
-                if (at.left < d.right && d.left < at.right && at.top < d.bottom && d.top < at.bottom)
+                if (crushed(*body)) continue;
+                if (overlaps(*body, *door))
                     inside = "body " + std::to_string(b) + " after step " + std::to_string(i + 1) + ", at " +
                              std::to_string(body->x) + " " + std::to_string(body->y);
             }
         }
         EXPECT_EQ(inside, "") << "inside the closed door";
         EXPECT_TRUE(door->collidable) << "the door holds a body";
-        int crushed = 0;
+        int dead = 0;
         for (const auto& body : bodies) {
-            if (dead(body)) {
-                ++crushed;
+            if (crushed(*body)) {
+                ++dead;
                 continue;
             }
             EXPECT_FALSE(insideSomethingSolid(*body)) << "at " << body->x << " " << body->y;
         }
-        EXPECT_GT(crushed, 0) << "no body was ever pinned at the door";
+        EXPECT_GT(dead, 0) << "no body was ever pinned at the door";
     }
 }
 
@@ -731,18 +732,14 @@ TEST_F(MovingWallLevel, TwinBlocksPushABodyNoFurtherThanOneBlock) {
             std::shared_ptr<tessel::Entity> body;
             if (isMonster) body = monster(300, 240 - h);
             else body = player(300, 240 - h);
-            auto dead = [&] {
-                if (auto* p = dynamic_cast<ThePlayer*>(body.get())) return p->deaths > 0;
-                return body->getWorld() == nullptr;
-            };
             std::string inside;
-            for (int i = 0; i < 60 && !dead() && inside.empty(); ++i) {
+            for (int i = 0; i < 60 && !crushed(*body) && inside.empty(); ++i) {
                 step();
-                if (!dead() && body->y < 120)
+                if (!crushed(*body) && body->y < 120)
                     inside = "after step " + std::to_string(i + 1) + " at " + std::to_string(body->y);
             }
             EXPECT_EQ(inside, "") << "pushed into the ceiling";
-            EXPECT_TRUE(dead()) << "pinned at the ceiling and not crushed";
+            EXPECT_TRUE(crushed(*body)) << "pinned at the ceiling and not crushed";
         }
     }
 }
@@ -891,20 +888,16 @@ TEST_F(MovingWallLevel, EveryBodyInABlocksRiseOrFallIsPushedAsTheFirstOneIs) {
         } else {
             bodies = {player(308, 274), player(308, 274, 0, true)};
         }
-        auto gone = [&](const std::shared_ptr<tessel::Entity>& b) {
-            auto* p = dynamic_cast<ThePlayer*>(b.get());
-            return p ? p->deaths > 0 : !b->getWorld();
-        };
         const double x0 = bodies[0]->x;
-        for (int i = 0; i < 20 && !(gone(bodies[0]) && gone(bodies[1])); ++i) {
+        for (int i = 0; i < 20 && !(crushed(*bodies[0]) && crushed(*bodies[1])); ++i) {
             step();
             for (const auto& b : bodies) {
-                if (gone(b)) continue;
+                if (crushed(*b)) continue;
                 ASSERT_FALSE(b->collideWith(block, b->x, b->y)) << "inside after step " << i + 1;
                 EXPECT_EQ(b->x, x0) << "slid out sideways at step " << i + 1;
             }
         }
-        EXPECT_TRUE(gone(bodies[0]) && gone(bodies[1])) << "both crushed";
+        EXPECT_TRUE(crushed(*bodies[0]) && crushed(*bodies[1])) << "both crushed";
     }
     // Down a lift: the upper block sinks onto both players, the lower one
     // sinks away later in the step.
